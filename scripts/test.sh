@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the normal build, then
+# the same tests under the address and undefined-behaviour sanitizers, then
+# the fuzz targets for a bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+export QT_QPA_PLATFORM=offscreen
+
+BUILD_DIR=$root/build "$root/scripts/build.sh"
+ctest --test-dir "$root/build" --output-on-failure --parallel 2 --timeout 600
+
+if [ "${KELVARON_SKIP_SANITIZE:-0}" != 1 ]; then
+  BUILD_DIR=$root/build-sanitize BUILD_TYPE=Debug "$root/scripts/build.sh" \
+    -DKELVARON_SANITIZE=ON -DKELVARON_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel 2 --timeout 900 \
+    --label-exclude peer
+fi
+
+if [ "${KELVARON_SKIP_FUZZ:-0}" != 1 ] && [ -x "$root/tests/fuzz/run.sh" ]; then
+  "$root/tests/fuzz/run.sh"
+fi

@@ -1,0 +1,19 @@
+#pragma once
+// The start-up check that the spreadsheet engine can be started.
+
+#include <functional>
+
+#include <QString>
+
+namespace kelvaron::shell {
+
+// The message shown when the engine cannot be started.
+QString engineUnavailableMessage();
+
+// Starts and releases an engine instance with `startEngine`, with all its
+// failures suppressed. Returns true when it started; otherwise shows the
+// message (OK only, application title) and returns false: the caller then
+// ends the program at once, saving nothing.
+bool VerifyExcelInstance(const std::function<void()>& startEngine);
+
+}  // namespace kelvaron::shell

@@ -1,0 +1,40 @@
+#include "shell/error_trap.h"
+
+#include <stdexcept>
+
+namespace kelvaron::shell {
+
+QString applicationErrorText(const QString& label, int line, const QString& description) {
+    return description + QStringLiteral("\r\n") + label + QStringLiteral("at line ") +
+           QString::number(line) + QStringLiteral("\r\r") +
+           QStringLiteral("Please email screenshot of this message to ") +
+           QString::fromLatin1(kSupportEmail);
+}
+
+void ReportApplicationError(const QString& label, int line, const QString& description,
+                            UserInteraction& ui) {
+    ui.messageBox(applicationErrorText(label, line, description), kIconWarning | kOkOnly,
+                  QStringLiteral("Application Error"));
+}
+
+QString describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown failure");
+    }
+}
+
+void Trap::report(const std::exception_ptr& failure) {
+    ++failures_;
+    ReportApplicationError(label_, line_, describe(failure), ui_);
+}
+
+QString locationLabel(const char* owner, const char* procedure) {
+    return QStringLiteral("in %1.%2.%3 ")
+        .arg(QString::fromLatin1(kProjectId), QString::fromLatin1(owner), QString::fromLatin1(procedure));
+}
+
+}  // namespace kelvaron::shell

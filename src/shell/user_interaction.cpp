@@ -1,0 +1,68 @@
+#include "shell/user_interaction.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kelvaron::shell {
+
+namespace {
+UserInteraction* g_interaction = nullptr;
+QString g_applicationTitle = QStringLiteral("Kelvaron");
+
+// Converts a filter such as "Excel Files (*.xls)|*.xls|" into Qt's form
+// "Excel Files (*.xls)".
+QString qtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) continue;
+        QString description = parts[i];
+        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (!description.contains(QLatin1Char('('))) description += QStringLiteral(" (%1)").arg(pattern);
+        entries << description;
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+}  // namespace
+
+UserInteraction& userInteraction() {
+    static QtUserInteraction qtInteraction;
+    return g_interaction ? *g_interaction : qtInteraction;
+}
+
+void setUserInteraction(UserInteraction* interaction) { g_interaction = interaction; }
+
+QString applicationTitle() { return g_applicationTitle; }
+
+void setApplicationTitle(const QString& title) {
+    g_applicationTitle = title;
+    if (qApp) QGuiApplication::setApplicationDisplayName(title);
+}
+
+int QtUserInteraction::messageBox(const QString& text, int style, const QString& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if ((style & 0x70) == kIconWarning) box.setIcon(QMessageBox::Warning);
+    if ((style & 0x0F) == kYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton((style & kDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? kResultYes : kResultNo;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return kResultOk;
+}
+
+QString QtUserInteraction::saveFileName(const QString& title, const QString& filter,
+                                        const QString& fileName) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, qtFilter(filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+void QtUserInteraction::processEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace kelvaron::shell

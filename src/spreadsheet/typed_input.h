@@ -1,0 +1,40 @@
+#pragma once
+// Typed input: what a cell holds after a person typed a text into it.
+// Standard library only.
+
+#include <string>
+
+#include "spreadsheet/model.h"
+
+namespace kelvaron::spreadsheet {
+
+// How the user's locale writes dates and numbers; the default is en-US.
+struct InputLocale {
+    char decimalSeparator = '.';
+    char thousandsSeparator = ',';
+    // Order of the short date: "MDY", "DMY" or "YMD"; its separator.
+    std::string dateOrder = "MDY";
+    char dateSeparator = '/';
+    // The number format given to a typed short date.
+    std::string shortDateFormat = "m/d/yyyy";
+};
+
+struct TypedInput {
+    Value value;          // the constant, when not a formula
+    std::string formula;  // formula text without "=", or empty
+    // A number format the input brings with it (percent, date, scientific),
+    // or empty to keep the cell's own.
+    std::string numberFormat;
+};
+
+// Interprets `text` as typed into a cell. A leading "=" makes a formula when
+// it parses, else the text stays text; numbers, percents, scientific numbers
+// and dates become numbers only when nothing typed is lost.
+TypedInput interpretTypedInput(const std::string& text, const InputLocale& locale = {});
+
+// Serial date number of the 1900 date system (1 = 1 January 1900, with the
+// fictitious 29 February 1900 as 60), and back.
+double dateSerial(int year, int month, int day);
+void civilFromSerial(double serial, int& year, int& month, int& day);
+
+}  // namespace kelvaron::spreadsheet
