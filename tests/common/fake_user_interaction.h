@@ -9,7 +9,7 @@
 
 #include "shell/user_interaction.h"
 
-namespace kelvaron::testing {
+namespace kelvaron::test {
 
 struct ShownMessage {
     QString text;
@@ -60,4 +60,4 @@ public:
     int processEventsCalls = 0;
 };
 
-}  // namespace kelvaron::testing
+}  // namespace kelvaron::test

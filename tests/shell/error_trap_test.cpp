@@ -8,7 +8,7 @@
 using namespace kelvaron;
 
 TEST(ErrorTrap, ReportsEachFailedStatementAndContinues) {
-    testing::FakeUserInteraction ui;
+    test::FakeUserInteraction ui;
     shell::Trap trap(shell::locationLabel("Form2", "RedrawImage"));
     std::vector<int> ran;
     trap(100, [&] { ran.push_back(100); });
@@ -29,7 +29,7 @@ TEST(ErrorTrap, ReportsEachFailedStatementAndContinues) {
 }
 
 TEST(ErrorTrap, FailureBeforeAnyStatementReportsLineZero) {
-    testing::FakeUserInteraction ui;
+    test::FakeUserInteraction ui;
     shell::Trap trap(shell::locationLabel("Form1", "Form_Load"));
     trap.report(std::make_exception_ptr(std::runtime_error("early")));
     ASSERT_EQ(ui.messages.size(), 1u);
