@@ -20,6 +20,10 @@ Workbook readWorkbook(std::span<const std::uint8_t> file);
 // written with their cached values.
 std::vector<std::uint8_t> writeWorkbook(const Workbook& workbook);
 
+// The BIFF8 "Workbook" stream alone, without the compound file around it.
+std::vector<std::uint8_t> writeWorkbookStream(const Workbook& workbook);
+Workbook readWorkbookStream(std::span<const std::uint8_t> stream);
+
 // File helpers: throw Error ("File not found: ...", "Cannot write ...").
 Workbook loadWorkbookFile(const std::string& path);
 void saveWorkbookFile(const Workbook& workbook, const std::string& path);
