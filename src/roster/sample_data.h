@@ -10,14 +10,26 @@
 
 namespace kelvaron::roster {
 
-// This system's short date format; the spreadsheet engine's typed input
-// recognises the same format.
+// This system's short date format (the system locale's), as text for a date
+// and as its format pattern. The spreadsheet engine's typed input recognises
+// dates written this way.
 QString shortDateText(const QDate& date);
+QString shortDateFormat();
 
 // The clock that gives the current year; tests replace it. An empty function
 // restores the system clock.
 void setCurrentYearClock(std::function<int()> clock);
 int currentYear();
+
+// The birth date of an example player: `yearsBefore` whole years before
+// (month, day) of `currentYear`, in the short date format.
+QString exampleBirthdate(int currentYear, int yearsBefore, int month, int day);
+
+// A cell the sample command counts as blank: null, empty text, only blanks,
+// or text that is a number equal to zero ("0", "0.0", " -0 ", "0e3"). Text
+// that merely starts with a digit ("0abc", "0 km") or is no number at all
+// ("abc") holds data and is not blank, so the sweep never removes a typed name.
+bool isBlankCell(const FieldValue& value);
 
 // Load Sample/Example Data with the current year of the clock.
 void PushButton7_Click(RosterWindow& window);
