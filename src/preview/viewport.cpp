@@ -1,1 +1,313 @@
 #include "preview/viewport.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "shell/error_trap.h"
+
+namespace kelvaron::preview {
+
+using shell::locationLabel;
+using shell::Trap;
+
+namespace {
+
+[[noreturn]] void overflow() { throw std::overflow_error("Overflow"); }
+
+// The 16-bit product of a scroll step and a scroll value, negated: where the
+// bar's value puts Picture1's left or top edge.
+float positionOfBar(std::int16_t step, std::int16_t value) {
+    const auto fits = [](std::int32_t v) {
+        return v >= std::numeric_limits<std::int16_t>::min() &&
+               v <= std::numeric_limits<std::int16_t>::max();
+    };
+    const std::int32_t product = std::int32_t{step} * std::int32_t{value};
+    if (!fits(product) || !fits(-product)) overflow();
+    return static_cast<float>(-product);
+}
+
+// Range and step of one scroll bar from the outer sizes of the picture and
+// the frame along its axis.
+void setUpBar(ScrollBar& bar, std::int16_t& step, std::int32_t pictureSize,
+              std::int32_t frameSize) {
+    const float difference = static_cast<float>(pictureSize) - static_cast<float>(frameSize);
+    if (pictureSize <= frameSize) {
+        bar.setEnabled(false);
+        step = 0;
+    } else if (difference <= 100.0f) {
+        bar.setEnabled(true);
+        bar.setMax(roundToInt16(difference));
+        step = 1;
+        bar.setValue(0);
+    } else {
+        bar.setEnabled(true);
+        bar.setMax(roundToInt16(difference / 10.0f));
+        step = 10;
+        bar.setValue(0);
+    }
+}
+
+// How far (in percent) Picture1 is scrolled along one axis: its offset over
+// the difference of the outer sizes.
+std::int32_t scrolledPercent(float position, std::int32_t pictureSize, std::int32_t frameSize) {
+    const float difference = static_cast<float>(pictureSize) - static_cast<float>(frameSize);
+    if (difference == 0.0f) throw std::domain_error("Division by zero");
+    return roundToInt32(std::fabs(static_cast<double>(position)) / static_cast<double>(difference) *
+                        100.0);
+}
+
+void setBarByPercent(ScrollBar& bar, std::int16_t percent) {
+    if (percent < 0) return;
+    const double v = percent / 100.0 * bar.max();
+    if (v <= bar.max()) bar.setValue(roundToInt16(v));
+}
+
+}  // namespace
+
+std::int32_t roundToInt32(double value) {
+    const double r = std::nearbyint(value);
+    if (!(r >= std::numeric_limits<std::int32_t>::min() &&
+          r <= std::numeric_limits<std::int32_t>::max()))
+        overflow();
+    return static_cast<std::int32_t>(r);
+}
+
+std::int16_t roundToInt16(double value) {
+    const double r = std::nearbyint(value);
+    if (!(r >= std::numeric_limits<std::int16_t>::min() &&
+          r <= std::numeric_limits<std::int16_t>::max()))
+        overflow();
+    return static_cast<std::int16_t>(r);
+}
+
+std::int32_t floorToInt32(double value) {
+    const double r = std::floor(value);
+    if (!(r >= std::numeric_limits<std::int32_t>::min() &&
+          r <= std::numeric_limits<std::int32_t>::max()))
+        overflow();
+    return static_cast<std::int32_t>(r);
+}
+
+int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel)); }
+
+Picture Picture::fromImage(const QImage& image) {
+    if (image.isNull()) return {};
+    return {image, image.width() * kTwipsPerPixel, image.height() * kTwipsPerPixel};
+}
+
+// --- ScrollBar ----------------------------------------------------------
+
+void ScrollBar::setMax(std::int16_t max) {
+    max_ = max;
+    if (value_ > max_) {
+        value_ = max_ < 0 ? 0 : max_;
+        if (onChange) onChange();
+    }
+}
+
+void ScrollBar::setValue(std::int16_t value) {
+    if (value < 0 || value > max_) throw std::invalid_argument("Invalid property value");
+    if (value == value_) return;
+    value_ = value;
+    if (onChange) onChange();
+}
+
+void ScrollBar::reset() {
+    max_ = 32767;
+    value_ = 0;
+    enabled_ = true;
+}
+
+// --- Viewport -----------------------------------------------------------
+
+Viewport::Viewport(std::int32_t frameWidth, std::int32_t frameHeight, std::int32_t frameBorder) {
+    Picture2.width = frameWidth;
+    Picture2.height = frameHeight;
+    Picture2.border = frameBorder;
+    HScroll1.onChange = [this] { HScroll1_Change(); };
+    VScroll1.onChange = [this] { VScroll1_Change(); };
+}
+
+void Viewport::handOver(Picture picture) {
+    Picture1.picture = std::move(picture);
+    Picture1.setWidth(Picture1.picture.width + Picture1.border);
+    Picture1.setHeight(Picture1.picture.height + Picture1.border);
+    Picture1.left = 0;
+    Picture1.top = 0;
+    drawing.reset();
+    HScroll1.reset();
+    VScroll1.reset();
+    mHScrollStep = 0;
+    mVScrollStep = 0;
+    mFirstActivate = true;
+}
+
+void Viewport::Form_Activate() {
+    Trap trap(locationLabel("Form2", "Form_Activate"));
+    bool setUp = false;
+    trap(100, [&] { setUp = mFirstActivate; });
+    if (setUp) {
+        // Picture1: persistent drawing, auto-size, white background. Only
+        // auto-size changes the model: the surface takes its picture's size.
+        trap(104, [] {});
+        trap(106, [&] {
+            if (Picture1.picture.isEmpty()) return;
+            Picture1.setWidth(Picture1.picture.width + Picture1.border);
+            Picture1.setHeight(Picture1.picture.height + Picture1.border);
+        });
+        trap(108, [] {});
+        // Zoom_Ori: persistent drawing, hidden, Picture1's outer size, and
+        // Picture1's picture.
+        trap(114, [] {});
+        trap(116, [] {});
+        trap(118, [&] { Zoom_Ori.setWidth(Picture1.width); });
+        trap(120, [&] { Zoom_Ori.setHeight(Picture1.height); });
+        trap(122, [&] { Zoom_Ori.picture = Picture1.picture; });
+        trap(124, [&] { mZoom = 1.0f; });
+        trap(126, [&] { mOriWidth = roundToInt32(Zoom_Ori.scaleWidth() - 2.0); });
+        trap(128, [&] { mOriHeight = roundToInt32(Zoom_Ori.scaleHeight() - 2.0); });
+        trap(130, [&] { mPicWidth = floorToInt32(mOriWidth * 1.0); });
+        trap(132, [&] { mPicHeight = floorToInt32(mOriHeight * 1.0); });
+        trap(134, [&] { RedrawImage(); });
+        trap(136, [&] { SetupScrollbars(); });
+    }
+    trap(138, [&] { mFirstActivate = false; });
+}
+
+void Viewport::RedrawImage() {
+    Trap trap(locationLabel("Form2", "RedrawImage"));
+    trap(100, [&] {
+        mPicWidth = floorToInt32(static_cast<double>(mOriWidth) * static_cast<double>(mZoom));
+    });
+    trap(102, [&] {
+        mPicHeight = floorToInt32(static_cast<double>(mOriHeight) * static_cast<double>(mZoom));
+    });
+    bool tooLarge = false;
+    trap(104, [&] { tooLarge = mPicWidth >= kMaxDrawWidth || mPicHeight >= kMaxDrawHeight; });
+    if (tooLarge) {
+        // The size limit is no failure: back to 1.0 without drawing, so the
+        // screen keeps the last drawn picture and the next step starts at 1.0.
+        trap(124, [&] { mZoom = 1.0f; });
+        trap(126, [&] { mOriWidth = roundToInt32(Zoom_Ori.scaleWidth() - 2.0); });
+        trap(128, [&] { mOriHeight = roundToInt32(Zoom_Ori.scaleHeight() - 2.0); });
+        trap(130, [&] { mPicWidth = floorToInt32(mOriWidth * 1.0); });
+        trap(132, [&] { mPicHeight = floorToInt32(mOriHeight * 1.0); });
+        return;
+    }
+    trap(106, [&] { Picture1.picture = {}; });
+    trap(108, [&] { Picture1.setWidth(mPicWidth); });
+    trap(110, [&] { Picture1.setHeight(mPicHeight); });
+    trap(112, [&] {
+        drawing = Drawing{mOriWidth, mOriHeight, mPicWidth, mPicHeight};
+        ++drawCount;
+    });
+    trap(114, [&] {
+        if (onDefaultPointer) onDefaultPointer();
+    });
+    trap(116, [&] { HScroll1.setValue(0); });
+    trap(118, [&] { VScroll1.setValue(0); });
+    trap(120, [&] { HScroll1.setEnabled(Picture2.scaleWidth() < mPicWidth); });
+    trap(122, [&] { VScroll1.setEnabled(Picture2.scaleHeight() < mPicHeight); });
+}
+
+void Viewport::SetupScrollbars() {
+    Picture1.top = 0;
+    Picture1.left = 0;
+    setUpBar(HScroll1, mHScrollStep, Picture1.width, Picture2.width);
+    setUpBar(VScroll1, mVScrollStep, Picture1.height, Picture2.height);
+}
+
+void Viewport::StepZoom(std::int32_t direction) {
+    const float z = direction == 0 ? mZoom + kZoomStep : mZoom - kZoomStep;
+    ApplyZoom(z);
+}
+
+void Viewport::ApplyZoom(float z) {
+    if (z >= kMinZoom && z <= kMaxZoom) {
+        mZoom = z;
+        RedrawImage();
+    }
+}
+
+void Viewport::SetHScrollbarByPercent(ScrollBar& HScrollbar, std::int16_t percent) {
+    setBarByPercent(HScrollbar, percent);
+}
+
+void Viewport::SetVScrollbarByPercent(ScrollBar& VScrollbar, std::int16_t percent) {
+    setBarByPercent(VScrollbar, percent);
+}
+
+void Viewport::HScroll1_Change() { Picture1.left = positionOfBar(mHScrollStep, HScroll1.value()); }
+
+void Viewport::VScroll1_Change() { Picture1.top = positionOfBar(mVScrollStep, VScroll1.value()); }
+
+void Viewport::picture1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
+    Trap trap(locationLabel("Form2", "picture1_MouseDown"));
+    trap(100, [&] { mDragStartX = x; });
+    trap(102, [&] { mDragStartY = y; });
+}
+
+void Viewport::picture1_MouseMove(int buttons, int /*shift*/, float x, float y) {
+    Trap trap(locationLabel("Form2", "picture1_MouseMove"));
+    bool held = false;
+    trap(100, [&] { held = buttons != 0; });
+    if (!held) return;
+
+    // Keep the grabbed point under the pointer, but never drag an edge of the
+    // picture into the frame: first the upper limit 0, then the lower one.
+    float left = 0;
+    bool beyond = false;
+    trap(104, [&] { left = Picture1.left - mDragStartX + x; });
+    trap(106, [&] { beyond = left > 0; });
+    if (beyond) {
+        trap(108, [&] { left = 0; });
+    } else {
+        trap(110, [&] {
+            beyond =
+                static_cast<float>(Picture2.scaleWidth()) - static_cast<float>(Picture1.width) >
+                left;
+        });
+        if (beyond)
+            trap(112, [&] {
+                left =
+                    static_cast<float>(Picture2.scaleWidth()) - static_cast<float>(Picture1.width);
+            });
+    }
+
+    float top = 0;
+    beyond = false;
+    trap(114, [&] { top = Picture1.top - mDragStartY + y; });
+    trap(116, [&] { beyond = top > 0; });
+    if (beyond) {
+        trap(118, [&] { top = 0; });
+    } else {
+        trap(120, [&] {
+            beyond =
+                static_cast<float>(Picture2.scaleHeight()) - static_cast<float>(Picture1.height) >
+                top;
+        });
+        if (beyond)
+            trap(122, [&] {
+                top = static_cast<float>(Picture2.scaleHeight()) -
+                      static_cast<float>(Picture1.height);
+            });
+    }
+
+    trap(124, [&] {
+        Picture1.left = left;
+        Picture1.top = top;
+    });
+}
+
+void Viewport::Picture1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+    Trap trap(locationLabel("Form2", "Picture1_MouseUp"));
+    std::int32_t h = 0;
+    std::int32_t v = 0;
+    trap(100, [&] { h = scrolledPercent(Picture1.left, Picture1.width, Picture2.width); });
+    trap(102, [&] { v = scrolledPercent(Picture1.top, Picture1.height, Picture2.height); });
+    trap(104, [&] { SetHScrollbarByPercent(HScroll1, roundToInt16(h)); });
+    trap(106, [&] { SetVScrollbarByPercent(VScroll1, roundToInt16(v)); });
+}
+
+}  // namespace kelvaron::preview

@@ -1,0 +1,496 @@
+#include "preview/form2.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <cmath>
+#include <stdexcept>
+
+#include "preview/file_copy.h"
+#include "shell/error_trap.h"
+#include "shell/file_helpers.h"
+#include "shell/skin.h"
+#include "shell/user_interaction.h"
+
+namespace kelvaron::preview {
+
+using shell::locationLabel;
+using shell::Trap;
+
+namespace {
+
+constexpr int kPointerDefault = 0;
+constexpr int kPointerBusy = 11;
+constexpr int kPointerCustom = 99;
+
+// A rectangle given in twips, in whole pixels.
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
+}
+
+QFont arialBold(double points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+// Mouse buttons and shift keys as bit sets: left 1, right 2, middle 4;
+// shift 1, control 2, alt 4.
+int buttonBits(Qt::MouseButtons buttons) {
+    int bits = 0;
+    if (buttons & Qt::LeftButton) bits |= 1;
+    if (buttons & Qt::RightButton) bits |= 2;
+    if (buttons & Qt::MiddleButton) bits |= 4;
+    if (buttons & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) bits |= 8;
+    return bits;
+}
+
+int shiftBits(Qt::KeyboardModifiers modifiers) {
+    int bits = 0;
+    if (modifiers & Qt::ShiftModifier) bits |= 1;
+    if (modifiers & Qt::ControlModifier) bits |= 2;
+    if (modifiers & Qt::AltModifier) bits |= 4;
+    return bits;
+}
+
+}  // namespace
+
+QCursor loadCursorFile(const QString& fileName) {
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull()) return QCursor(Qt::PointingHandCursor);
+    // A cursor file keeps the hot spot of its first image at bytes 10 to 13.
+    int hotX = -1;
+    int hotY = -1;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(14);
+        const auto byteAt = [&](int i) { return static_cast<unsigned char>(head[i]); };
+        if (head.size() == 14 && byteAt(2) == 2 && byteAt(3) == 0) {
+            hotX = byteAt(10) | (byteAt(11) << 8);
+            hotY = byteAt(12) | (byteAt(13) << 8);
+            if (hotX >= image.width() || hotY >= image.height()) hotX = hotY = -1;
+        }
+    }
+    return QCursor(QPixmap::fromImage(image), hotX, hotY);
+}
+
+// --- PictureSurface ---------------------------------------------------------
+
+PictureSurface::PictureSurface(Form2& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("Picture1"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void PictureSurface::paintEvent(QPaintEvent*) {
+    const Viewport& viewport = form_.viewport();
+    QPainter painter(this);
+    if (!viewport.drawing) {
+        // Its own picture at its own size.
+        const QImage& image = viewport.Picture1.picture.image;
+        if (!image.isNull()) painter.drawImage(0, 0, image);
+        return;
+    }
+    if (scaledCount_ != viewport.drawCount) {
+        // One stretch of the original per drawing: the rectangle (0, 0,
+        // source size) of Zoom_Ori's picture into (0, 0, size).
+        scaledCount_ = viewport.drawCount;
+        scaled_ = QPixmap();
+        const Drawing& d = *viewport.drawing;
+        const QImage& original = viewport.Zoom_Ori.picture.image;
+        const int w = twipsToPixels(d.width);
+        const int h = twipsToPixels(d.height);
+        if (!original.isNull() && w > 0 && h > 0 && d.sourceWidth > 0 && d.sourceHeight > 0) {
+            QImage target(w, h, QImage::Format_RGB32);
+            target.fill(Qt::white);
+            QPainter scaler(&target);
+            scaler.setRenderHint(QPainter::SmoothPixmapTransform);
+            scaler.drawImage(
+                QRectF(0, 0, d.width / double(kTwipsPerPixel), d.height / double(kTwipsPerPixel)),
+                original,
+                QRectF(0, 0, d.sourceWidth / double(kTwipsPerPixel),
+                       d.sourceHeight / double(kTwipsPerPixel)));
+            scaler.end();
+            scaled_ = QPixmap::fromImage(target);
+        }
+    }
+    if (!scaled_.isNull()) painter.drawPixmap(0, 0, scaled_);
+}
+
+void PictureSurface::mousePressEvent(QMouseEvent* event) {
+    // Qt grabs the mouse for this widget until the last button is released,
+    // so the moves of a drag arrive here wherever the pointer goes.
+    const QPointF p = form_.picture1Point(event->position());
+    form_.mViewport.picture1_MouseDown(buttonBits(event->button()), shiftBits(event->modifiers()),
+                                       static_cast<float>(p.x()), static_cast<float>(p.y()));
+    event->accept();
+}
+
+void PictureSurface::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = form_.picture1Point(event->position());
+    form_.mViewport.picture1_MouseMove(buttonBits(event->buttons()), shiftBits(event->modifiers()),
+                                       static_cast<float>(p.x()), static_cast<float>(p.y()));
+    form_.syncWidgets();
+    event->accept();
+}
+
+void PictureSurface::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF p = form_.picture1Point(event->position());
+    form_.mViewport.Picture1_MouseUp(buttonBits(event->button()), shiftBits(event->modifiers()),
+                                     static_cast<float>(p.x()), static_cast<float>(p.y()));
+    form_.syncWidgets();
+    event->accept();
+}
+
+// --- Form2 ------------------------------------------------------------------
+
+Form2::Form2(std::function<void()> showMainWindow, std::function<void()> endProgram)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      mShowMainWindow(std::move(showMainWindow)),
+      mEndProgram(std::move(endProgram)) {
+    buildControls();
+    mViewport.onDefaultPointer = [this] { setMousePointer(kPointerDefault); };
+    Form_Load();
+}
+
+Form2::~Form2() = default;
+
+void Form2::buildControls() {
+    setObjectName(QStringLiteral("Form2"));
+    // Client area 9840 x 9390 twips, fixed single border.
+    setFixedSize(twipsToPixels(9840), twipsToPixels(9390));
+    setFont(arialBold(9));
+    setMouseTracking(true);
+
+    const int border = Viewport::kFrameBorder / 2;
+    Picture2 = new QFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture2->setLineWidth(twipsToPixels(border));
+    Picture2->setGeometry(twipsRect(120, 120, Viewport::kFrameWidth, Viewport::kFrameHeight));
+    Picture2->setAutoFillBackground(true);
+    QPalette white = Picture2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Picture2->setPalette(white);
+
+    // The inner area clips Picture1 to the frame's inside.
+    Picture2Inner = new QWidget(Picture2);
+    Picture2Inner->setObjectName(QStringLiteral("Picture2Inner"));
+    Picture2Inner->setGeometry(twipsRect(border, border,
+                                         Viewport::kFrameWidth - Viewport::kFrameBorder,
+                                         Viewport::kFrameHeight - Viewport::kFrameBorder));
+    Picture2Inner->setAutoFillBackground(true);
+    Picture2Inner->setPalette(white);
+    shell::markPictureSurface(*Picture2Inner);
+
+    Picture1 = new PictureSurface(*this, Picture2Inner);
+    Picture1->setGeometry(0, 0, 0, 0);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(twipsRect(9450, 120, 255, 7425));
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setGeometry(twipsRect(120, 7545, 9330, 255));
+    for (QScrollBar* bar : {VScroll1, HScroll1}) {
+        bar->setRange(0, 32767);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        // Only a change of the value moves the picture: dragging the thumb
+        // moves it when the thumb is released.
+        bar->setTracking(false);
+    }
+    connect(HScroll1, &QScrollBar::valueChanged, this,
+            [this](int v) { scrollBarMoved(mViewport.HScroll1, v); });
+    connect(VScroll1, &QScrollBar::valueChanged, this,
+            [this](int v) { scrollBarMoved(mViewport.VScroll1, v); });
+
+    Frame1 = new QGroupBox(QStringLiteral("Zoom:"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFont(arialBold(9));
+    Frame1->setGeometry(twipsRect(120, 7860, 9600, 855));
+    Frame1->setMouseTracking(true);
+    Frame1->installEventFilter(this);
+
+    const auto makeButton = [this](QWidget* parent, const char* name, const QString& caption,
+                                   QRect geometry) {
+        auto* button = new QPushButton(caption, parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFont(arialBold(11.25));
+        button->setGeometry(geometry);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        return button;
+    };
+    PushButton1 = makeButton(Frame1, "PushButton1", QStringLiteral("Zoom In"),
+                             twipsRect(240, 300, 4440, 405));
+    PushButton2 = makeButton(Frame1, "PushButton2", QStringLiteral("Zoom Out"),
+                             twipsRect(4800, 300, 4560, 405));
+    PushButton8 =
+        makeButton(this, "PushButton8", QStringLiteral("< Back"), twipsRect(120, 8850, 4680, 405));
+    PushButton6 = makeButton(this, "PushButton6", QStringLiteral("Save Results To Excel File"),
+                             twipsRect(4920, 8850, 4800, 405));
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
+    connect(PushButton6, &QPushButton::clicked, this, [this] { PushButton6_Click(); });
+    connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
+}
+
+void Form2::Form_Load() {
+    Trap trap(locationLabel("Form2", "Form_Load"));
+    trap(100, [&] { mViewport.mFirstActivate = true; });
+    trap(102, [&] { shell::ApplySystemFaceColour(*this); });
+    trap(104, [&] {
+        setWindowTitle(QString::fromLatin1(shell::kProductName));
+        setWindowIcon(QIcon(QStringLiteral(":/kelvaron.png")));
+    });
+    bool cursorFile = false;
+    const QString cursorPath = shell::applicationFolder() + QStringLiteral("/HAND-M.CUR");
+    trap(108, [&] { cursorFile = shell::FileExists(cursorPath); });
+    if (cursorFile) trap(110, [&] { mCustomPointer = loadCursorFile(cursorPath); });
+}
+
+// --- Hand-over ----------------------------------------------------------------
+
+void Form2::setPicture(const QImage& picture) {
+    mViewport.handOver(Picture::fromImage(picture));
+    syncWidgets();
+}
+
+void Form2::loadPicture(const QString& fileName) {
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    setPicture(image);
+    if (image.isNull())
+        throw std::runtime_error(QStringLiteral("Cannot load the picture %1: %2")
+                                     .arg(fileName, reader.errorString())
+                                     .toStdString());
+}
+
+void Form2::showPreview() {
+    const bool wasVisible = isVisible();
+    show();
+    raise();
+    activateWindow();
+    // A window that is already showing gets no new activation; the set-up of
+    // a new hand-over still has to run.
+    if (wasVisible) Form_Activate();
+}
+
+// --- Viewport commands ------------------------------------------------------------
+
+void Form2::Form_Activate() {
+    mViewport.Form_Activate();
+    syncWidgets();
+}
+
+void Form2::PushButton1_Click() {
+    Trap trap(locationLabel("Form2", "PushButton1_Click"));
+    trap(100, [&] { mViewport.StepZoom(0); });
+    syncWidgets();
+}
+
+void Form2::PushButton2_Click() {
+    Trap trap(locationLabel("Form2", "PushButton2_Click"));
+    trap(100, [&] { mViewport.StepZoom(1); });
+    syncWidgets();
+}
+
+void Form2::scrollBarMoved(ScrollBar& bar, int value) {
+    // The change handlers have no trap: a value the 16-bit position cannot
+    // hold (pictures far larger than any roster) leaves the picture where it is.
+    try {
+        bar.setValue(static_cast<std::int16_t>(value));
+    } catch (const std::exception&) {
+    }
+    syncWidgets();
+}
+
+QPointF Form2::picture1Point(const QPointF& pixelPosition) const {
+    // Measured from Picture2's inner corner, so the result agrees with the
+    // viewport's own Left and Top to the twip.
+    const QPointF inInner = pixelPosition + QPointF(Picture1->pos());
+    return QPointF(pixelsToTwips(inInner.x()) - mViewport.Picture1.left,
+                   pixelsToTwips(inInner.y()) - mViewport.Picture1.top);
+}
+
+void Form2::syncWidgets() {
+    const Surface& p = mViewport.Picture1;
+    const QRect geometry(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width),
+                         twipsToPixels(p.height));
+    if (Picture1->geometry() != geometry) Picture1->setGeometry(geometry);
+    Picture1->update();
+
+    const auto syncBar = [](QScrollBar* widget, const ScrollBar& bar) {
+        const QSignalBlocker blocker(widget);
+        widget->setRange(0, bar.max());
+        widget->setValue(bar.value());
+        widget->setEnabled(bar.enabled());
+    };
+    syncBar(HScroll1, mViewport.HScroll1);
+    syncBar(VScroll1, mViewport.VScroll1);
+}
+
+// --- Save -------------------------------------------------------------------------
+
+void Form2::PushButton6_Click() {
+    Trap trap(locationLabel("Form2", "PushButton6_Click"));
+    shell::UserInteraction& ui = shell::userInteraction();
+    QString target;
+    std::int16_t answer = 0;
+    trap(106, [&] { CommonDialog1.FileName = QString(); });
+    trap(108, [&] { CommonDialog1.DialogTitle = QStringLiteral("Save File"); });
+    trap(110, [&] { CommonDialog1.Filter = QStringLiteral("Excel Files (*.xls)|*.xls|"); });
+    trap(112, [&] {
+        // The dialog asks nothing about overwriting and adds no extension.
+        CommonDialog1.FileName = ui.saveFileName(CommonDialog1.DialogTitle, CommonDialog1.Filter,
+                                                 CommonDialog1.FileName);
+    });
+    trap(114, [&] { target = CommonDialog1.FileName; });
+    bool named = false;
+    trap(116, [&] { named = !target.isEmpty(); });
+    if (named) {
+        bool exists = false;
+        trap(118, [&] { exists = shell::FileExists(target); });
+        if (exists) {
+            trap(120, [&] {
+                answer = static_cast<std::int16_t>(
+                    ui.messageBox(QStringLiteral("Are you sure you wish to overwrite ") + target +
+                                      QStringLiteral(" ?"),
+                                  shell::kYesNo));
+            });
+            bool yes = false;
+            trap(122, [&] { yes = answer == shell::kResultYes; });
+            if (yes)
+                trap(124, [&] {
+                    // The temporary workbook itself is never deleted as a target:
+                    // copying it onto itself then leaves it as it is.
+                    if (QFileInfo(target).canonicalFilePath() !=
+                        QFileInfo(mExcelFile).canonicalFilePath())
+                        shell::RemoveFile(target);
+                });
+        } else {
+            trap(126, [&] { answer = shell::kResultYes; });
+        }
+    }
+    bool copy = false;
+    trap(128, [&] { copy = answer == shell::kResultYes; });
+    if (copy) trap(130, [&] { CopyWholeFile(mExcelFile, target); });
+    trap(132, [&] { ui.messageBox(QStringLiteral("Done."), shell::kOkOnly); });
+}
+
+// --- Back and close -------------------------------------------------------------
+
+void Form2::PushButton8_Click() {
+    Trap trap(locationLabel("Form2", "PushButton8_Click"));
+    trap(102, [&] { shell::RemoveFile(mExcelFile); });
+    trap(104, [&] {
+        if (mShowMainWindow) mShowMainWindow();
+    });
+    trap(106, [&] { hide(); });
+}
+
+void Form2::Form_QueryUnload() {
+    Trap trap(locationLabel("Form2", "Form_QueryUnload"));
+    trap(100, [&] { shell::RemoveFile(mExcelFile); });
+    trap(102, [&] { shell::userInteraction().processEvents(); });
+    trap(104, [&] { shell::userInteraction().processEvents(); });
+}
+
+void Form2::Form_Unload() {
+    if (mEndProgram)
+        mEndProgram();
+    else
+        QCoreApplication::exit(0);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // The close request is never cancelled, and it ends the program without
+    // the main window's close steps.
+    Form_QueryUnload();
+    event->accept();
+    Form_Unload();
+}
+
+// --- Activation, centring and the pointer -----------------------------------------
+
+bool Form2::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Form_Activate();
+    return QWidget::event(event);
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    if (!mCentred) {
+        mCentred = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+    // Activation may come late or, without a window manager, not at all: the
+    // set-up of a hand-over runs when the window is shown.
+    Form_Activate();
+}
+
+bool Form2::isButton(const QObject* object) const {
+    return object && (object == PushButton1 || object == PushButton2 || object == PushButton6 ||
+                      object == PushButton8);
+}
+
+void Form2::setMousePointer(int pointer) {
+    mMousePointer = pointer;
+    if (pointer == kPointerBusy)
+        setCursor(Qt::WaitCursor);
+    else if (pointer == kPointerCustom && mCustomPointer)
+        setCursor(*mCustomPointer);
+    else
+        unsetCursor();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove || type == QEvent::Enter) {
+        if (isButton(watched)) {
+            if (mMousePointer != kPointerBusy) setMousePointer(kPointerCustom);
+        } else if (watched == Frame1 && type == QEvent::MouseMove) {
+            // A move a button ignored reaches the frame too; only the frame's own counts.
+            const auto* move = static_cast<QMouseEvent*>(event);
+            if (!isButton(Frame1->childAt(move->position().toPoint())) &&
+                mMousePointer != kPointerBusy)
+                setMousePointer(kPointerDefault);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form2::mouseMoveEvent(QMouseEvent* event) {
+    // Form_MouseMove: the window background (a move a button ignored is
+    // passed on to the window too; it is not the background's).
+    if (!isButton(childAt(event->position().toPoint())) && mMousePointer != kPointerBusy)
+        setMousePointer(kPointerDefault);
+    QWidget::mouseMoveEvent(event);
+}
+
+}  // namespace kelvaron::preview

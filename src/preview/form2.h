@@ -1,0 +1,157 @@
+#pragma once
+// Form2, the preview window: shows the rendered roster with zoom, scroll bars
+// and mouse panning, saves the generated workbook under a name of the user's
+// choice, and leads back to the main window.
+//
+// Hand-over from the generation, in this order:
+//
+//     Form2& preview = ...;               // created once, lives for the run
+//     preview.setPicture(image);          // or loadPicture(file); a null image
+//                                         // (rendering failed) = no picture
+//     preview.mExcelFile = workbookName;  // or setExcelFile(workbookName)
+//     preview.showPreview();              // not modal; the viewport is set up
+//                                         // when the window is activated
+//
+// Every hand-over, not only the first, brings the viewport up to date: the
+// new picture becomes the original that zooming scales, the zoom goes back to
+// 1.0 and the scroll bars are set up afresh for its size. Without a picture
+// the window opens empty; zoom and panning then do nothing and saving still
+// copies the workbook.
+//
+// Leaving: "< Back" deletes mExcelFile, calls showMainWindow and hides the
+// preview (it stays, with its state, for the next hand-over). Closing the
+// window deletes mExcelFile, lets pending events run twice and calls
+// endProgram, which by default ends the event loop at once
+// (QCoreApplication::exit(0)) so that no close step of the main window runs.
+
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "preview/viewport.h"
+
+class QGroupBox;
+class QPushButton;
+class QScrollBar;
+class QFrame;
+
+namespace kelvaron::preview {
+
+class Form2;
+
+// Picture1: draws what the viewport says it shows and passes the mouse on to
+// the panning handlers.
+class PictureSurface : public QWidget {
+  public:
+    PictureSurface(Form2& form, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    Form2& form_;
+    int scaledCount_ = -1;  // the viewport's drawCount that scaled_ shows
+    QPixmap scaled_;        // the last drawing, scaled once per zoom step
+};
+
+// The save dialog's properties (the dialog itself is the user-interaction seam).
+struct SaveDialog {
+    QString FileName;
+    QString DialogTitle;
+    QString Filter;
+};
+
+class Form2 : public QWidget {
+  public:
+    // showMainWindow: shows the main window again ("< Back").
+    // endProgram: ends the program after a close request; empty means
+    // QCoreApplication::exit(0).
+    explicit Form2(std::function<void()> showMainWindow = {},
+                   std::function<void()> endProgram = {});
+    ~Form2() override;
+
+    // --- Hand-over ----------------------------------------------------------
+    // Picture1's new picture; a null image means there is none.
+    void setPicture(const QImage& picture);
+    // Loads the picture file (format told from the content) as Picture1's
+    // picture. When it cannot be read the window is left without a picture
+    // and std::runtime_error says why.
+    void loadPicture(const QString& fileName);
+    void setExcelFile(const QString& fileName) { mExcelFile = fileName; }
+    // Shows the window, not modal, and brings it to the front.
+    void showPreview();
+
+    // Full name of the generated temporary workbook.
+    QString mExcelFile;
+
+    // --- Commands and handlers ------------------------------------------------
+    void Form_Activate();
+    void PushButton1_Click();  // Zoom In
+    void PushButton2_Click();  // Zoom Out
+    void PushButton6_Click();  // Save Results To Excel File
+    void PushButton8_Click();  // < Back
+    void Form_QueryUnload();   // any close request
+    void Form_Unload();        // ends the program
+
+    // Window pointer: 0 default, 11 busy, 99 the hand from HAND-M.CUR.
+    int mousePointer() const { return mMousePointer; }
+    void setMousePointer(int pointer);
+    // The custom pointer's image; none when HAND-M.CUR is missing.
+    const std::optional<QCursor>& customPointer() const { return mCustomPointer; }
+
+    Viewport& viewport() { return mViewport; }
+    const Viewport& viewport() const { return mViewport; }
+
+    // Controls, designer names.
+    QFrame* Picture2 = nullptr;          // viewport frame: clips Picture1, white
+    QWidget* Picture2Inner = nullptr;    // Picture2's inner area, the parent of Picture1
+    PictureSurface* Picture1 = nullptr;  // display surface, moved to scroll
+    QScrollBar* VScroll1 = nullptr;      // vertical position
+    QScrollBar* HScroll1 = nullptr;      // horizontal position
+    QGroupBox* Frame1 = nullptr;         // "Zoom:" frame around the zoom buttons
+    QPushButton* PushButton1 = nullptr;  // "Zoom In"
+    QPushButton* PushButton2 = nullptr;  // "Zoom Out"
+    QPushButton* PushButton8 = nullptr;  // "< Back"
+    QPushButton* PushButton6 = nullptr;  // "Save Results To Excel File"
+    SaveDialog CommonDialog1;            // the save dialog's properties
+
+    // Moves and sizes the widgets as the viewport says.
+    void syncWidgets();
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    friend class PictureSurface;
+
+    void Form_Load();
+    void buildControls();
+    void scrollBarMoved(ScrollBar& bar, int value);
+    bool isButton(const QObject* object) const;
+    // The press point of a mouse event on Picture1, in Picture1's own twips.
+    QPointF picture1Point(const QPointF& pixelPosition) const;
+
+    Viewport mViewport;
+    std::function<void()> mShowMainWindow;
+    std::function<void()> mEndProgram;
+    int mMousePointer = 0;
+    std::optional<QCursor> mCustomPointer;
+    bool mCentred = false;
+};
+
+// The hand cursor of a cursor file: its image and hot spot when Qt can read
+// it, Qt's pointing hand otherwise.
+QCursor loadCursorFile(const QString& fileName);
+
+}  // namespace kelvaron::preview
