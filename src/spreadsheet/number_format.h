@@ -19,4 +19,13 @@ struct FormattedText {
 // spreadsheet application shows it with an en-US locale.
 FormattedText formatValue(const Value& value, const std::string& code);
 
+// A number in the General format in at most `maxChars` characters (sign and
+// decimal point included): as many significant digits as fit, switching to
+// scientific notation for very large and very small numbers. Returns an
+// empty string when the number cannot be shown in that many characters.
+std::string formatGeneralNumber(double number, int maxChars = 11);
+
+// True when `code` is the General format (any letter case, colours allowed).
+bool isGeneralFormat(const std::string& code);
+
 }  // namespace kelvaron::spreadsheet
