@@ -289,7 +289,9 @@ class Writer {
     static std::vector<std::uint8_t> fontData(const Font& f) {
         Out o;
         o.u16(f.heightTwips);
-        o.u16(static_cast<std::uint16_t>((f.italic ? 0x02 : 0) | (f.strikeout ? 0x08 : 0)));
+        // Bit 0 repeats the boldness for readers that look there instead of at the weight.
+        o.u16(static_cast<std::uint16_t>((f.bold() ? 0x01 : 0) | (f.italic ? 0x02 : 0) |
+                                         (f.strikeout ? 0x08 : 0)));
         o.u16(f.color);
         o.u16(f.weight);
         o.u16(f.escapement);
