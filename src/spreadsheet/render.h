@@ -2,23 +2,62 @@
 // Draws a block of a sheet as it looks on screen at 100 %.
 
 #include <QImage>
+#include <QSize>
+#include <optional>
 
 #include "spreadsheet/model.h"
 
 namespace kelvaron::spreadsheet {
 
+// Pictures are at most this many pixels wide and high; a larger block is
+// drawn up to this size (the workbook itself is not changed).
+inline constexpr int kMaxPicturePixels = 16384;
+// Twips per pixel at 96 dpi.
+inline constexpr int kTwipsPerPixel = 15;
+
 // Pixel geometry of a sheet at 100 % on a 96 dpi screen.
+//
+// Column widths are stored in 1/256 of the width of the widest digit of the
+// Normal style's font (maxDigitWidth, MDW). A stored width w shows as
+//   pixels = trunc((w + trunc(128 / MDW)) / 256 * MDW)
+// so with MDW 7 the widths 438, 1206, 3108, 4827, 7350 and 2560 give 12, 33,
+// 85, 132, 201 and 70 pixels. A column without a width of its own takes the
+// sheet's standard width in characters plus the 5-pixel cell padding
+// (2 * ceil(MDW / 4) + 1), rounded up to a multiple of 8 pixels: the
+// standard width 8 gives 64 pixels. Row heights are twips / 15, rounded to
+// the nearest pixel (6 pt = 8 px, 21.95 pt = 29 px, 18 pt = 24 px); a row
+// without a custom height has the sheet's default height. Hidden rows and
+// columns are 0 pixels.
 struct SheetMetrics {
     int maxDigitWidth = 7;  // widest digit of the Normal style's font, in pixels
     int columnWidthPixels(const Sheet& sheet, int col) const;
     int rowHeightPixels(const Sheet& sheet, int row) const;
+    // Pixels of a stored column width (1/256 character).
+    int pixelsFromColumnWidth(int width256) const;
+    // Pixels of a column that has no width of its own.
+    int defaultColumnWidthPixels(const Sheet& sheet) const;
+    static int pixelsFromTwips(int twips) {
+        return (twips * 2 + kTwipsPerPixel) / (2 * kTwipsPerPixel);
+    }
 };
 SheetMetrics sheetMetrics(const Workbook& workbook);
 
-// The picture of `range` of `sheet`: gridlines as the sheet shows them,
-// fills, borders, merged blocks, fonts, alignment, wrapping and overflow.
-// Pictures are at most 16,384 pixels in each direction. An empty range
-// (lastRow < firstRow) gives a null image.
+// The block the picture of a sheet covers: from A1 (the template's print
+// area starts there, and its empty first row and column are part of the
+// design) to the last row and column of the used range. nullopt when the
+// sheet has no used range or the used range ends in row 1 or in column A,
+// whose picture would be empty.
+std::optional<Range> pictureRange(const Sheet& sheet);
+
+// Size in pixels of the picture of `range` (limited to kMaxPicturePixels).
+QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& range);
+
+// The picture of `range` of `sheet` on a white background: gridlines only
+// when the sheet shows them, fills, borders, merged blocks drawn as one
+// cell, fonts, alignment, wrapping, clipping and text overflowing into empty
+// neighbours; numbers too wide for their cell show as "#". Pictures are at
+// most kMaxPicturePixels in each direction. An empty range
+// (lastRow < firstRow or lastCol < firstCol) gives a null image.
 QImage renderRange(const Workbook& workbook, const Sheet& sheet, const Range& range);
 
 }  // namespace kelvaron::spreadsheet
