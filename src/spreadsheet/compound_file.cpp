@@ -29,6 +29,7 @@ constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
 
 constexpr std::size_t kHeaderSize = 512;
+constexpr std::size_t kSectorSize = 512;  // sector i starts at byte (i + 1) * 512
 constexpr std::size_t kHeaderDifatEntries = 109;
 constexpr std::size_t kDirEntrySize = 128;
 constexpr std::uint32_t kMiniStreamCutoff = 4096;
@@ -256,27 +257,19 @@ class Reader {
         if (!std::equal(kSignature.begin(), kSignature.end(), file_.begin()))
             fail("bad signature (not an OLE2 compound file)");
         if (get16(file_, 28) != 0xFFFE) fail("bad byte-order mark");
-        const std::uint16_t major = get16(file_, 26);
-        const std::uint16_t shift = get16(file_, 30);
-        if (major == 3) {
-            if (shift != 9)
-                fail("wrong sector shift " + std::to_string(shift) + " for version 3 (needs 9)");
-        } else if (major == 4) {
-            if (shift != 12)
-                fail("wrong sector shift " + std::to_string(shift) + " for version 4 (needs 12)");
-        } else {
-            fail("unsupported version " + std::to_string(major));
-        }
-        version4_ = major == 4;
-        sectorSize_ = std::size_t{1} << shift;
+        if (get16(file_, 26) != 3)
+            fail("unsupported version " + std::to_string(get16(file_, 26)) +
+                 " (only version 3, with 512-byte sectors, is read)");
+        if (get16(file_, 30) != 9)
+            fail("wrong sector shift " + std::to_string(get16(file_, 30)) + " (needs 9)");
         if (get16(file_, 32) != 6)
             fail("wrong mini sector shift " + std::to_string(get16(file_, 32)) + " (needs 6)");
         cutoff_ = get32(file_, 56);
         if (cutoff_ != kMiniStreamCutoff)
             fail("unexpected mini stream cutoff " + std::to_string(cutoff_));
-        sectorCount_ = file_.size() <= sectorSize_
+        sectorCount_ = file_.size() <= kSectorSize
                            ? 0
-                           : (file_.size() - sectorSize_ + sectorSize_ - 1) / sectorSize_;
+                           : (file_.size() - kSectorSize + kSectorSize - 1) / kSectorSize;
         owner_.assign(sectorCount_, 0);
     }
 
@@ -286,7 +279,7 @@ class Reader {
         if (s >= sectorCount_)
             fail(what + " refers to sector " + std::to_string(s) + ", outside the file (" +
                  std::to_string(sectorCount_) + " sectors)");
-        const std::size_t at = (static_cast<std::size_t>(s) + 1) * sectorSize_;
+        const std::size_t at = (static_cast<std::size_t>(s) + 1) * kSectorSize;
         if (at + need > file_.size())
             fail(what + " needs sector " + std::to_string(s) + ", cut off by the end of the file");
         return file_.subspan(at, need);
@@ -315,23 +308,23 @@ class Reader {
         fatList.reserve(fatSectors);
         for (std::size_t i = 0; i < kHeaderDifatEntries && fatList.size() < fatSectors; ++i)
             fatList.push_back(get32(file_, 76 + 4 * i));
-        const std::size_t perDifat = sectorSize_ / 4 - 1;
+        const std::size_t perDifat = kSectorSize / 4 - 1;
         std::uint32_t next = firstDifat;
         while (fatList.size() < fatSectors) {
             if (next == kEndOfChain || next == kFreeSector)
                 fail("the sector table list ends after " + std::to_string(fatList.size()) + " of " +
                      std::to_string(fatSectors) + " sectors");
             claim(next, 1, "the sector table list");
-            const auto d = sector(next, sectorSize_, "the sector table list");
+            const auto d = sector(next, kSectorSize, "the sector table list");
             for (std::size_t i = 0; i < perDifat && fatList.size() < fatSectors; ++i)
                 fatList.push_back(get32(d, 4 * i));
             next = get32(d, 4 * perDifat);
         }
-        fat_.reserve(fatList.size() * (sectorSize_ / 4));
+        fat_.reserve(fatList.size() * (kSectorSize / 4));
         for (const std::uint32_t s : fatList) {
             claim(s, 2, "the sector table");
-            const auto d = sector(s, sectorSize_, "the sector table");
-            for (std::size_t i = 0; i < sectorSize_ / 4; ++i) fat_.push_back(get32(d, 4 * i));
+            const auto d = sector(s, kSectorSize, "the sector table");
+            for (std::size_t i = 0; i < kSectorSize / 4; ++i) fat_.push_back(get32(d, 4 * i));
         }
     }
 
@@ -367,12 +360,12 @@ class Reader {
 
     std::vector<std::uint8_t> chainData(std::uint32_t start, std::size_t size,
                                         const std::string& what, std::uint32_t who) {
-        const std::size_t count = (size + sectorSize_ - 1) / sectorSize_;
+        const std::size_t count = (size + kSectorSize - 1) / kSectorSize;
         const auto sectors = chain(start, count, who, what);
         std::vector<std::uint8_t> out;
         out.reserve(size);
         for (const std::uint32_t s : sectors) {
-            const std::size_t take = std::min(sectorSize_, size - out.size());
+            const std::size_t take = std::min(kSectorSize, size - out.size());
             const auto d = sector(s, take, what);
             out.insert(out.end(), d.begin(), d.end());
         }
@@ -383,10 +376,10 @@ class Reader {
         const std::string what = "the directory";
         const auto sectors = chain(get32(file_, 48), std::nullopt, 3, what);
         if (sectors.empty()) fail("the directory is empty");
-        const std::size_t perSector = sectorSize_ / kDirEntrySize;
+        const std::size_t perSector = kSectorSize / kDirEntrySize;
         dir_.reserve(sectors.size() * perSector);
         for (const std::uint32_t s : sectors) {
-            const auto d = sector(s, sectorSize_, what);
+            const auto d = sector(s, kSectorSize, what);
             for (std::size_t i = 0; i < perSector; ++i)
                 dir_.push_back(
                     parseEntry(d.subspan(i * kDirEntrySize, kDirEntrySize), dir_.size()));
@@ -409,8 +402,8 @@ class Reader {
         e.child = get32(d, 76);
         e.start = get32(d, 116);
         e.size = get32(d, 120);
-        // Version 3 files only use the low half; old writers left junk above it.
-        if (version4_) e.size |= static_cast<std::uint64_t>(get32(d, 124)) << 32;
+        // The high half of the size (offset 124) is unused with 512-byte
+        // sectors; old writers left junk there.
         return e;
     }
 
@@ -424,8 +417,8 @@ class Reader {
             chainData(root.start, static_cast<std::size_t>(root.size), "the mini stream", 4);
         const std::string what = "the mini sector table";
         for (const std::uint32_t s : chain(get32(file_, 60), std::nullopt, 5, what)) {
-            const auto d = sector(s, sectorSize_, what);
-            for (std::size_t i = 0; i < sectorSize_ / 4; ++i) miniFat_.push_back(get32(d, 4 * i));
+            const auto d = sector(s, kSectorSize, what);
+            for (std::size_t i = 0; i < kSectorSize / 4; ++i) miniFat_.push_back(get32(d, 4 * i));
         }
         miniOwner_.assign(ceilDiv(miniStream_.size(), kMiniSectorSize), 0);
     }
@@ -464,8 +457,6 @@ class Reader {
     }
 
     std::span<const std::uint8_t> file_;
-    bool version4_ = false;
-    std::size_t sectorSize_ = 512;
     std::uint32_t cutoff_ = kMiniStreamCutoff;
     std::size_t sectorCount_ = 0;
     std::vector<std::uint32_t> owner_;  // 0 free, else the structure owning the sector
@@ -532,8 +523,7 @@ std::vector<std::uint8_t> readStream(std::span<const std::uint8_t> file, const s
 }
 
 std::vector<std::uint8_t> write(const std::vector<Stream>& streams) {
-    const std::size_t sectorSize = 512;
-    const std::size_t perSector = sectorSize / 4;
+    const std::size_t perSector = kSectorSize / 4;
 
     std::vector<std::u16string> names;
     for (const Stream& s : streams) {
@@ -558,13 +548,13 @@ std::vector<std::uint8_t> write(const std::vector<Stream>& streams) {
     std::size_t bigStreamSectors = 0;
     for (const Stream& s : streams) {
         if (s.data.size() >= kMiniStreamCutoff)
-            bigStreamSectors += ceilDiv(s.data.size(), sectorSize);
+            bigStreamSectors += ceilDiv(s.data.size(), kSectorSize);
         else
             miniSectors += ceilDiv(s.data.size(), kMiniSectorSize);
     }
-    const std::size_t dirSectors = ceilDiv(streams.size() + 1, sectorSize / kDirEntrySize);
+    const std::size_t dirSectors = ceilDiv(streams.size() + 1, kSectorSize / kDirEntrySize);
     const std::size_t miniFatSectors = ceilDiv(miniSectors, perSector);
-    const std::size_t miniStreamSectors = ceilDiv(miniSectors * kMiniSectorSize, sectorSize);
+    const std::size_t miniStreamSectors = ceilDiv(miniSectors * kMiniSectorSize, kSectorSize);
     const std::size_t dataSectors =
         dirSectors + miniFatSectors + miniStreamSectors + bigStreamSectors;
     std::size_t fatSectors = 0;
@@ -589,8 +579,8 @@ std::vector<std::uint8_t> write(const std::vector<Stream>& streams) {
     const std::size_t firstMiniStream = firstMiniFat + miniFatSectors;
     std::size_t nextBig = firstMiniStream + miniStreamSectors;
 
-    std::vector<std::uint8_t> out(kHeaderSize + totalSectors * sectorSize, 0);
-    auto sectorAt = [&](std::size_t s) { return kHeaderSize + s * sectorSize; };
+    std::vector<std::uint8_t> out(kHeaderSize + totalSectors * kSectorSize, 0);
+    auto sectorAt = [&](std::size_t s) { return kHeaderSize + s * kSectorSize; };
 
     std::vector<std::uint32_t> fat(fatSectors * perSector, kFreeSector);
     auto link = [&](std::size_t first, std::size_t count) {
@@ -636,7 +626,7 @@ std::vector<std::uint8_t> write(const std::vector<Stream>& streams) {
 
     // Stream contents and directory entries.
     const std::size_t dirAt = sectorAt(firstDir);
-    for (std::size_t i = 0; i < dirSectors * (sectorSize / kDirEntrySize); ++i) {
+    for (std::size_t i = 0; i < dirSectors * (kSectorSize / kDirEntrySize); ++i) {
         put32(out, dirAt + i * kDirEntrySize + 68, kNoStream);
         put32(out, dirAt + i * kDirEntrySize + 72, kNoStream);
         put32(out, dirAt + i * kDirEntrySize + 76, kNoStream);
@@ -647,7 +637,7 @@ std::vector<std::uint8_t> write(const std::vector<Stream>& streams) {
         const auto& data = streams[i].data;
         std::uint32_t start = kEndOfChain;
         if (data.size() >= kMiniStreamCutoff) {
-            const std::size_t count = ceilDiv(data.size(), sectorSize);
+            const std::size_t count = ceilDiv(data.size(), kSectorSize);
             start = static_cast<std::uint32_t>(nextBig);
             link(nextBig, count);
             std::copy(data.begin(), data.end(),

@@ -264,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TruncatedHeader", [](Bytes& f) { f.resize(300); },
                       "shorter than the 512-byte header"},
         MalformedCase{"BadSignature", [](Bytes& f) { f[3] = 0; }, "bad signature"},
+        MalformedCase{"UnsupportedVersion", [](Bytes& f) { f[26] = 4; }, "unsupported version 4"},
         MalformedCase{"WrongSectorShift", [](Bytes& f) { f[30] = 12; }, "wrong sector shift 12"},
         MalformedCase{"TruncatedBody", [](Bytes& f) { f.resize(f.size() - 1024); },
                       "outside the file"},
