@@ -1,12 +1,76 @@
 #include "roster/desktop.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QSessionManager>
 #include <cstdio>
+#include <functional>
+
+#include "roster/form1.h"
+#include "shell/file_helpers.h"
 
 namespace kelvaron::roster {
 
-int runDesktop(int, char**) {
-    std::fputs("kelvaron: the desktop program is not built yet\n", stderr);
-    return 1;
+namespace {
+
+// Why no window can open here, or "" when a display is there to try. The
+// toolkit would abort the process without one.
+QString missingDisplay() {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 =
+        qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariable("DISPLAY").isEmpty();
+    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+                         !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    if (platform.isEmpty())
+        return x11 || wayland ? QString()
+                              : QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set");
+    if (platform.startsWith(QLatin1String("xcb")))
+        return x11 ? QString() : QStringLiteral("QT_QPA_PLATFORM is xcb and DISPLAY is not set");
+    if (platform.startsWith(QLatin1String("wayland")))
+        return wayland
+                   ? QString()
+                   : QStringLiteral("QT_QPA_PLATFORM is wayland and WAYLAND_DISPLAY is not set");
+    return {};  // offscreen, vnc and other platforms need no display variable
+}
+
+// Starts and releases a spreadsheet engine instance for the start-up check.
+// The engine's own start goes here; until then the check always passes.
+std::function<void()> desktopEngineStarter() {
+    return [] {};
+}
+
+// Wires Start Creating Template to the generation; until then the button does nothing.
+void wireStartCreatingTemplate(Form1& /*form*/) {}
+
+}  // namespace
+
+int runDesktop(int argc, char** argv) {
+    const QString why = missingDisplay();
+    if (!why.isEmpty()) {
+        std::fprintf(stderr,
+                     "kelvaron: no display to open the window on (%s); to fill a roster workbook "
+                     "without a window use `kelvaron generate` (see `kelvaron --help`)\n",
+                     qPrintable(why));
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(shell::kProductName));
+    QApplication::setApplicationVersion(QStringLiteral(KELVARON_VERSION));
+    // Where fontconfig knows no Arial, its metric twin stands in.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+
+    Form1 form;
+    form.setEngineStarter(desktopEngineStarter());
+    wireStartCreatingTemplate(form);
+    form.setEndProgram([] { QCoreApplication::exit(0); });
+    // Logging out saves the roster the same way as closing the window.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.Form_QueryUnload(); });
+
+    if (!form.Form_Load()) return 1;  // the spreadsheet engine cannot be started
+    form.showCentred();
+    return app.exec();
 }
 
 }  // namespace kelvaron::roster
