@@ -117,8 +117,12 @@ int UsedRange::column(int index) const {
 void UsedRange::copyPicture() const {
     const Workbook& book = document_->workbook();
     const Sheet& sheet = book.sheets().at(sheetIndex_);
-    const QImage picture = renderRange(book, sheet, range_);
-    if (picture.isNull()) throw Error("Cannot copy a picture of " + address() + ": it is empty");
+    // The picture starts at A1, where the sheet's design starts, and ends
+    // with the used range.
+    const std::optional<Range> area = pictureRange(sheet);
+    const QImage picture = area ? renderRange(book, sheet, *area) : QImage();
+    if (picture.isNull())
+        throw Error("Cannot copy a picture of " + address() + ": there is nothing to draw");
     clipboard().setImage(picture);
 }
 

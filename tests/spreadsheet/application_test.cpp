@@ -14,6 +14,7 @@
 
 #include "fake_clipboard.h"
 #include "spreadsheet/biff8.h"
+#include "spreadsheet/clipboard.h"
 #include "spreadsheet/render.h"
 #include "workbook/template_resource.h"
 
@@ -242,13 +243,36 @@ TEST_F(ApplicationTest, CopyPicturePutsTheUsedRangeOnTheClipboard) {
     const ss::Workbook& book = document->workbook();
     const ss::Sheet& sheet = book.sheets()[0];
     const ss::SheetMetrics metrics = ss::sheetMetrics(book);
+    // From A1, where the design starts, to the end of the used range.
     int width = 0, height = 0;
-    for (int col = used.range().firstCol; col <= used.range().lastCol; ++col)
+    for (int col = 0; col < used.lastColumn(); ++col)
         width += metrics.columnWidthPixels(sheet, col);
-    for (int row = used.range().firstRow; row <= used.range().lastRow; ++row)
-        height += metrics.rowHeightPixels(sheet, row);
+    for (int row = 0; row < used.lastRow(); ++row) height += metrics.rowHeightPixels(sheet, row);
     EXPECT_EQ(board.picture.width(), width);
     EXPECT_EQ(board.picture.height(), height);
+}
+
+TEST_F(ApplicationTest, CopyPictureOfASheetWithNothingToDrawFails) {
+    test::FakeClipboard board;
+    ss::Workbook empty;
+    empty.addSheet("Sheet1").at(0, 3).value = ss::Value::fromText("row 1 only");
+    const std::string file = path("row1.xls");
+    ss::biff8::saveWorkbookFile(empty, file);
+    ss::Application app;
+    auto document = app.workbooksOpen(file);
+    EXPECT_EQ(document->activeSheet().usedRange().lastRow(), 1);
+    EXPECT_THROW(document->activeSheet().usedRange().copyPicture(), ss::Error);
+    EXPECT_EQ(board.writes, 0);
+}
+
+TEST(QtClipboard, HoldsThePictureForTheNextReader) {
+    ss::QtClipboard board;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    board.setImage(picture);
+    const QImage back = board.image();
+    EXPECT_EQ(back.size(), picture.size());
+    EXPECT_EQ(back.pixelColor(5, 5), QColor(Qt::blue));
 }
 
 TEST(ApplicationLocale, TypedInputFollowsTheSystemsDateOrder) {
