@@ -32,11 +32,25 @@ constexpr std::array<ExamplePlayer, 3> kExamplePlayers{{
 
 }  // namespace
 
-QString shortDateText(const QDate& date) {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+// The system's locale for dates. The C locale (no locale set) has no short
+// date of its own worth the name ("d MMM yyyy"); it is read as US English, as
+// the spreadsheet engine's typed input reads it.
+static QLocale dateLocale() {
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : system;
 }
 
-QString shortDateFormat() { return QLocale::system().dateFormat(QLocale::ShortFormat); }
+QString shortDateFormat() {
+    // A two-digit year is widened to four digits, so that a date never
+    // depends on how a reader completes the century.
+    QString format = dateLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+QString shortDateText(const QDate& date) { return dateLocale().toString(date, shortDateFormat()); }
 
 void setCurrentYearClock(std::function<int()> clock) { yearClock() = std::move(clock); }
 

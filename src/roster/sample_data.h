@@ -10,9 +10,10 @@
 
 namespace kelvaron::roster {
 
-// This system's short date format (the system locale's), as text for a date
-// and as its format pattern. The spreadsheet engine's typed input recognises
-// dates written this way.
+// This system's short date format, as its pattern and as the text of a date:
+// the system locale's short date (US English for the C locale) with a
+// four-digit year. Its order and separator are those the spreadsheet engine's
+// typed input takes from the system locale.
 QString shortDateText(const QDate& date);
 QString shortDateFormat();
 

@@ -57,7 +57,11 @@ void paintControls(QWidget& window, bool includePictures) {
 
 }  // namespace
 
-QString skinFilePath() { return applicationFolder() + QStringLiteral("/x/o.cjs"); }
+QString skinFilePath() {
+    // Without a known application folder there is no skin file (never "/x/o.cjs").
+    const QString folder = applicationFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/x/o.cjs");
+}
 
 bool isListedOrdinaryFile(const QString& path) {
     if (path.isEmpty()) return false;

@@ -13,7 +13,8 @@ namespace kelvaron::shell {
 
 class SkinEngine;
 
-// The skin file: the application folder followed by "/x/o.cjs".
+// The skin file: the application folder followed by "/x/o.cjs"; empty when
+// the application folder is not known.
 QString skinFilePath();
 
 // True when the directory listing of ordinary files shows the file at

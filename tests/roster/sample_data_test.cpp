@@ -112,7 +112,14 @@ TEST(SampleData, BirthDatesFollowTheClocksYear) {
     EXPECT_EQ(roster::currentYear(), QDate::currentDate().year());
 }
 
-TEST(SampleData, ShortDateTextReadsBackWithTheShortDateFormat) {
-    const QString text = roster::shortDateText(QDate(2005, 6, 15));
-    EXPECT_EQ(QLocale::system().toDate(text, roster::shortDateFormat()).toString("MM-dd"), "06-15");
+TEST(SampleData, ShortDateTextHasAFourDigitYearAndReadsBack) {
+    const QString text = roster::shortDateText(QDate(1999, 6, 15));
+    EXPECT_TRUE(text.contains("1999")) << text.toStdString();
+    const QLocale locale = QLocale::system().language() == QLocale::C
+                               ? QLocale(QLocale::English, QLocale::UnitedStates)
+                               : QLocale::system();
+    EXPECT_EQ(locale.toDate(text, roster::shortDateFormat()), QDate(1999, 6, 15));
+    if (QLocale::system().language() == QLocale::C) {
+        EXPECT_EQ(text, "6/15/1999");
+    }
 }
