@@ -1,0 +1,117 @@
+#include "shell/file_helpers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <vector>
+
+#include "fake_user_interaction.h"
+
+using namespace kelvaron;
+
+namespace {
+
+class FileHelpersTest : public testing::Test {
+  protected:
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+    void make(const QString& name, const QByteArray& bytes = "x") {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(FileHelpersTest, FileExists) {
+    make("a.txt");
+    QDir().mkpath(path("folder"));
+    EXPECT_TRUE(shell::FileExists(path("a.txt")));
+    EXPECT_FALSE(shell::FileExists(path("missing.txt")));
+    EXPECT_FALSE(
+        shell::FileExists(path("folder") + "/"));  // a folder followed by an empty file name
+    EXPECT_FALSE(shell::FileExists(dir.path() + "/"));
+    EXPECT_FALSE(shell::FileExists(QString()));
+}
+
+TEST_F(FileHelpersTest, RemoveFileDeletesReadOnlyFilesAndLetsEventsRunFirst) {
+    test::FakeUserInteraction ui;
+    make("locked.xls");
+    chmod(QFile::encodeName(path("locked.xls")).constData(), 0444);
+    shell::RemoveFile(path("locked.xls"));
+    EXPECT_FALSE(QFile::exists(path("locked.xls")));
+    EXPECT_EQ(ui.processEventsCalls, 1);
+
+    shell::RemoveFile(path("never-there.xls"));  // quietly nothing
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FileHelpersTest, RemoveFileWithWildcardsDeletesOnlyMatchingFiles) {
+    test::FakeUserInteraction ui;
+    for (const char* name : {"12345678dorvik.xls", "87654321dorvik.xls", "keep.xls", "dorvik.xlsx"})
+        make(name);
+    QDir().mkpath(path("sub-dorvik.xls"));  // folders are never deleted
+    shell::RemoveFile(path("*dorvik.xls"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"dorvik.xlsx", "keep.xls", "sub-dorvik.xls"}));
+    shell::RemoveFile(path("????.xls"));
+    EXPECT_FALSE(QFile::exists(path("keep.xls")));
+}
+
+TEST_F(FileHelpersTest, WriteBytesToFileLeavesExactlyTheBytesWritten) {
+    make("template.xlt", QByteArray(20, 'o'));
+    const std::vector<std::uint8_t> bytes = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    shell::WriteBytesToFile(bytes, path("template.xlt"));
+    QFile file(path("template.xlt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("0123456789"));
+}
+
+TEST_F(FileHelpersTest, WriteBytesToFileReplacesAPlantedLinkInsteadOfFollowingIt) {
+    make("victim", "precious");
+    ASSERT_TRUE(QFile::link(path("victim"), path("template.xlt")));
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    shell::WriteBytesToFile(bytes, path("template.xlt"));
+    EXPECT_FALSE(QFileInfo(path("template.xlt")).isSymLink());
+    QFile written(path("template.xlt")), victim(path("victim"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly) && victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "new");
+    EXPECT_EQ(victim.readAll(), "precious");
+}
+
+TEST_F(FileHelpersTest, WriteBytesToFileIntoAMissingFolderThrowsNamingThePath) {
+    const std::vector<std::uint8_t> bytes = {1};
+    try {
+        shell::WriteBytesToFile(bytes, path("no/such/folder/t.xlt"));
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("t.xlt"), std::string::npos);
+    }
+}
+
+TEST(ApplicationTitle, CutsWordsWhileLongerThanFortyCharacters) {
+    struct Case {
+        QString product, title;
+    };
+    const Case cases[] = {
+        {"Kelvaron", "Kelvaron"},  // one word is kept whole
+        {"Team Roster Builder Deluxe 2021", "Team Roster Builder Deluxe"},
+        {"Alpha Bravo Charlie Delta Echoes", "Alpha Bravo Charlie Delta"},
+        {"Four Words Thirty Characters!!", "Four Words Thirty"},
+        {"Sixty characters of product name that keep going on and on..",
+         "Sixty characters of product name that"},
+    };
+    for (const Case& c : cases) {
+        const QString title = shell::applicationTitleFor(c.product);
+        EXPECT_EQ(title, c.title) << c.product.toStdString();
+        EXPECT_LE(title.size(), 40);
+    }
+    EXPECT_EQ(QString("Four Words Thirty Characters!!").size(), 30);
+    EXPECT_EQ(QString("Sixty characters of product name that keep going on and on..").size(), 60);
+}
+
+}  // namespace
