@@ -573,9 +573,7 @@ class Evaluator {
             std::string s;
             if (!textArg(*k[0], s, e)) return err(e);
             if (name == "LEN") {
-                double units = 0;
-                for (unsigned char c : s) units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
-                return val(Value::fromNumber(units));
+                return val(Value::fromNumber(static_cast<double>(detail::toUtf16(s).size())));
             }
             if (name == "UPPER" || name == "LOWER")
                 return val(Value::fromText(changeCase(s, name == "UPPER")));

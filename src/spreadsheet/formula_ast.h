@@ -102,6 +102,9 @@ std::string print(const Node& node);
 std::string numberText(double value);
 // Sheet name as written in a reference: quoted when it needs it.
 std::string sheetPrefix(const std::string& sheet);
+// UTF-16 code units of a UTF-8 text; a byte that does not start a valid
+// sequence stands for itself (as Latin-1).
+std::vector<std::uint16_t> toUtf16(const std::string& s);
 // ASCII-case-insensitive equality of sheet names.
 bool sameSheetName(const std::string& a, const std::string& b);
 

@@ -139,30 +139,8 @@ class Compiler {
     }
 
     void emitString(const std::string& s) {
-        // UTF-8 to UTF-16; stored 8-bit when every unit fits in one byte.
-        std::vector<std::uint16_t> units;
-        for (std::size_t i = 0; i < s.size();) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            std::uint32_t cp = c;
-            std::size_t n = 1;
-            if (c >= 0xF0)
-                cp = c & 0x07, n = 4;
-            else if (c >= 0xE0)
-                cp = c & 0x0F, n = 3;
-            else if (c >= 0xC0)
-                cp = c & 0x1F, n = 2;
-            if (i + n > s.size()) n = 1, cp = 0xFFFD;
-            for (std::size_t k = 1; k < n; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-            i += n;
-            if (cp >= 0x10000) {
-                cp -= 0x10000;
-                units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
-                units.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
-            } else {
-                units.push_back(static_cast<std::uint16_t>(cp));
-            }
-        }
+        // Stored 8-bit when every UTF-16 unit fits in one byte.
+        std::vector<std::uint16_t> units = detail::toUtf16(s);
         if (units.size() > 255)
             throw Error("Text values in formulas are limited to 255 characters");
         bool wide = false;

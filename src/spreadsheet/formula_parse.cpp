@@ -61,17 +61,6 @@ std::string toUpper(std::string s) {
     return s;
 }
 
-// Number of UTF-16 code units of a UTF-8 text (the length limits of the file
-// format count those).
-std::size_t utf16Length(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
-        if (c >= 0xF0) ++n;  // a surrogate pair
-    }
-    return n;
-}
-
 struct ErrorLiteral {
     const char* text;
     ErrorCode code;
@@ -373,7 +362,8 @@ class Parser {
             }
             out += c;
         }
-        if (utf16Length(out) > 255) fail("Text values in formulas are limited to 255 characters");
+        if (toUtf16(out).size() > 255)
+            fail("Text values in formulas are limited to 255 characters");
         NodePtr n = makeNode(Node::Type::String);
         n->text = std::move(out);
         return n;
@@ -699,6 +689,35 @@ std::string numberText(double value) {
     for (char& c : s)
         if (c == 'e') c = 'E';
     return s;
+}
+
+std::vector<std::uint16_t> toUtf16(const std::string& s) {
+    std::vector<std::uint16_t> units;
+    units.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c >= 0xF0 && c < 0xF5   ? 4
+                        : c >= 0xE0 && c < 0xF0 ? 3
+                        : c >= 0xC2 && c < 0xE0 ? 2
+                                                : 1;
+        std::uint32_t cp = n == 4 ? c & 0x07u : n == 3 ? c & 0x0Fu : n == 2 ? c & 0x1Fu : c;
+        bool ok = i + n <= s.size();
+        for (std::size_t k = 1; ok && k < n; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) n = 1, cp = c;
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
+            units.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            units.push_back(static_cast<std::uint16_t>(cp));
+        }
+    }
+    return units;
 }
 
 bool sameSheetName(const std::string& a, const std::string& b) {
