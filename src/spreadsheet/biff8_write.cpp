@@ -1154,7 +1154,11 @@ std::vector<std::uint8_t> writeWorkbookStream(const Workbook& workbook) {
 
 std::vector<std::uint8_t> writeWorkbook(const Workbook& workbook) {
     std::vector<cfb::Stream> streams;
-    streams.push_back(cfb::Stream{"Workbook", writeWorkbookStream(workbook)});
+    std::vector<std::uint8_t> stream = writeWorkbookStream(workbook);
+    // Zeros after the last EOF bring a small workbook to 4,096 bytes, so its
+    // stream lives in regular sectors, not the mini stream, as some readers expect.
+    if (stream.size() < 4096) stream.resize(4096, 0);
+    streams.push_back(cfb::Stream{"Workbook", std::move(stream)});
     return cfb::write(streams);
 }
 
