@@ -84,7 +84,10 @@ Workbook makeRoster(int players) {
     rowHeight(sheet, 10, 6);
 
     Style title;
-    title.font = {"Century Gothic", 280, 700, false, false, Underline::None, kWhite};
+    title.font.name = "Century Gothic";
+    title.font.heightTwips = 280;
+    title.font.weight = 700;
+    title.font.color = kWhite;
     title.fill = {1, kNavy, kColorSystemBackground};
     title.horizontal = HAlign::Center;
     title.vertical = VAlign::Center;

@@ -393,7 +393,10 @@ QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& range) {
                 if (allHashes || textWidth > room) {
                     text = QString(std::max(1, room / fe.hashWidth), QLatin1Char('#'));
                     textWidth = fe.metrics.horizontalAdvance(text);
-                    if (textWidth > room) text.clear();
+                    while (!text.isEmpty() && textWidth > room) {
+                        text.chop(1);
+                        textWidth = fe.metrics.horizontalAdvance(text);
+                    }
                 }
             } else if (textWidth > room && b < 0) {
                 // Text overflows into blank neighbours in its direction(s).
