@@ -210,8 +210,10 @@ TEST(TemplateWorkbook, BuilderOutputIsTheCommittedAndEmbeddedFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString output = dir.filePath("built.xls");
+    const QString program = QStringLiteral(KELVARON_BINARY_DIR "/tools/build_template");
+    ASSERT_TRUE(QFileInfo::exists(program)) << "build the build_template target first";
     QProcess builder;
-    builder.start(QStringLiteral(KELVARON_BINARY_DIR "/tools/build_template"), {output});
+    builder.start(program, {output});
     ASSERT_TRUE(builder.waitForFinished(60000));
     ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
 
