@@ -7,7 +7,10 @@
 
 #include <QGuiApplication>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include "spreadsheet/biff8.h"
 
 using namespace kelvaron::spreadsheet;
 
@@ -178,6 +181,43 @@ void renderRoster(benchmark::State& state) {
     state.counters["height_px"] = size.height();
 }
 BENCHMARK(renderRoster)->Arg(27)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The real template, filled as the generation fills it, when it is readable.
+void renderFilledTemplate(benchmark::State& state) {
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path() / ".." / "resources" / "template.xls";
+    Workbook wb;
+    try {
+        wb = biff8::loadWorkbookFile(path.string());
+    } catch (const Error& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    Sheet& sheet = wb.sheets().at(0);
+    auto put = [&](int row, int col, std::string text) {
+        sheet.at(row, col).value = Value::fromText(std::move(text));
+    };
+    put(2, 3, "Riverside Hawks");
+    put(3, 3, "2026 Spring");
+    put(4, 3, "Northside Youth Soccer League");
+    put(7, 1, "Jordan Alvarez");
+    put(7, 4, "(555) 123-4567");
+    put(7, 5, "coach@example.org");
+    for (int p = 0; p < 27; ++p) {
+        sheet.at(11 + p, 1).value = Value::fromNumber(p + 1);
+        put(11 + p, 2, "Player Number " + std::to_string(p + 1));
+        sheet.at(11 + p, 3).value = Value::fromNumber(38518 + p * 37);
+        put(11 + p, 4, "(555) 010-" + std::to_string(1000 + p));
+        put(11 + p, 5, "player" + std::to_string(p + 1) + "@example.org");
+        put(11 + p, 6, "Parent Of Player " + std::to_string(p + 1));
+    }
+    const Range range = *pictureRange(sheet);
+    for (auto _ : state) {
+        QImage image = renderRange(wb, sheet, range);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(renderFilledTemplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <QFontInfo>
 
+#include "spreadsheet/biff8.h"
+
 namespace kelvaron::spreadsheet {
 namespace {
 
@@ -236,6 +238,20 @@ TEST(RenderRange, FontsColoursAndStandIns) {
     EXPECT_TRUE(red);
     EXPECT_TRUE(QFontInfo(QFont("Century Gothic")).family().startsWith("URW Gothic"));
     EXPECT_TRUE(QFontInfo(QFont("Arial")).family().startsWith("Liberation Sans"));
+}
+
+TEST(RenderRange, TheTemplatePicture) {
+    Workbook wb = biff8::loadWorkbookFile(KELVARON_SOURCE_DIR "/resources/template.xls");
+    const Sheet& sheet = wb.sheets().at(0);
+    const std::optional<Range> range = pictureRange(sheet);
+    ASSERT_TRUE(range);
+    QImage image = renderRange(wb, sheet, *range);
+    // Columns A to G: 12 + 33 + 201 + 85 + 132 + 201 + 201 pixels; rows 1 to
+    // 47 from 6, 21.95, 18 and 20.1 point heights.
+    EXPECT_EQ(image.size(), QSize(865, 1074));
+    EXPECT_EQ(image.pixel(400, 10), rgbOf(0x3A, 0x4A, 0x7E));  // the navy title bar
+    EXPECT_EQ(image.pixel(5, 5), rgbOf(255, 255, 255));        // row 1 and column A stay white
+    EXPECT_GT(inkIn(image, QRect(12, 8, 853, 29)), 0);         // "TEAM ROSTER"
 }
 
 }  // namespace
