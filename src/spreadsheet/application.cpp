@@ -211,8 +211,12 @@ InputLocale Application::inputLocaleFor(const QLocale& locale) {
     const QString group = locale.groupSeparator();
     if (decimal.size() == 1 && decimal[0].unicode() < 0x80)
         input.decimalSeparator = decimal[0].toLatin1();
-    if (group.size() == 1 && group[0].unicode() < 0x80)
-        input.thousandsSeparator = group[0].toLatin1();
+    // A group separator outside ASCII (a narrow no-break space) is typed as a
+    // plain space.
+    input.thousandsSeparator =
+        group.size() == 1 && group[0].unicode() < 0x80 ? group[0].toLatin1() : ' ';
+    if (input.thousandsSeparator == input.decimalSeparator)
+        input.thousandsSeparator = input.decimalSeparator == ',' ? ' ' : ',';
     // The short date's order and separator, from a pattern such as "M/d/yy".
     const QString pattern = locale.dateFormat(QLocale::ShortFormat);
     std::string order;

@@ -287,6 +287,10 @@ TEST(ApplicationLocale, TypedInputFollowsTheSystemsDateOrder) {
     EXPECT_EQ(de.dateSeparator, '.');
     EXPECT_EQ(de.decimalSeparator, ',');
     EXPECT_EQ(de.shortDateFormat, "d\\.m\\.yyyy");
+    const ss::InputLocale fr =
+        ss::Application::inputLocaleFor(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(fr.decimalSeparator, ',');
+    EXPECT_EQ(fr.thousandsSeparator, ' ');
     const ss::InputLocale c = ss::Application::inputLocaleFor(QLocale::c());
     EXPECT_EQ(c.dateOrder, "MDY");
 }
