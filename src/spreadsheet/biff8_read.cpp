@@ -244,6 +244,8 @@ class Reader {
     std::vector<std::array<std::uint16_t, 3>> xti_;
     std::vector<RawName> names_;
     std::vector<std::u16string> sst_;
+    // The sheet each EXTERNSHEET entry stands for, by entry, for 3-D references.
+    std::vector<std::string> xtiSheetNames_;
     int activeTab_ = 0;
 
     int sheetIndexOf(int fileIndex) const {
@@ -331,6 +333,12 @@ class Reader {
             }
         }
         if (!ended) fail("the workbook globals have no end");
+        for (const auto& x : xti_) {
+            bool internal = x[0] < supBookInternal_.size() && supBookInternal_[x[0]];
+            xtiSheetNames_.push_back(internal && x[1] == x[2] && x[1] < boundSheets_.size()
+                                         ? boundSheets_[x[1]].name
+                                         : std::string());
+        }
     }
 
     void readFont(Body& b) {
@@ -493,7 +501,7 @@ class Reader {
             }
         }
         try {
-            return formula::decompile(rgce, 0, 0);
+            return formula::decompile(rgce, 0, 0, xtiSheetNames_);
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -557,7 +565,7 @@ class Reader {
         // Shared and array formulas point elsewhere (ptgExp, ptgTbl): keep the cached value.
         if (rgce.empty() || rgce[0] == 0x01 || rgce[0] == 0x02) return;
         try {
-            sheet.at(row, col).formula = formula::decompile(rgce, row, col);
+            sheet.at(row, col).formula = formula::decompile(rgce, row, col, xtiSheetNames_);
         } catch (const std::exception&) {
             // Tokens the formula engine does not know: the cell keeps its cached value.
         }

@@ -244,6 +244,8 @@ class Writer {
     const Workbook& wb_;
     Out out_;
     std::vector<std::u16string> sheetNames_;
+    std::vector<std::string> sheetNamesUtf8_;
+    bool anyFormula_ = false;
     std::vector<std::size_t> boundSheetOffsets_;
     // Fonts from index 5 on (0-3 are the Normal font, 4 does not exist).
     std::vector<std::vector<std::uint8_t>> fontRecords_;
@@ -282,6 +284,9 @@ class Writer {
                 if (lower(other) == lower(wide)) throw Error("Two sheets named " + s.name());
             }
             sheetNames_.push_back(std::move(wide));
+            sheetNamesUtf8_.push_back(s.name());
+            s.forEachCell(
+                [&](int, int, const Cell& cell) { anyFormula_ = anyFormula_ || cell.isFormula(); });
         }
     }
 
@@ -446,7 +451,7 @@ class Writer {
                 o.rgce = std::move(t.bytes);
             } else {
                 try {
-                    o.rgce = formula::compile(n.formula, 0, 0);
+                    o.rgce = formula::compile(n.formula, 0, 0, sheetNamesUtf8_);
                 } catch (const Error& e) {
                     throw Error("Cannot write the defined name " +
                                 (n.builtin ? std::string("Print_Area") : n.name) + " (" +
@@ -657,7 +662,8 @@ class Writer {
         writeStyle();
         writePalette();
         for (const std::u16string& name : sheetNames_) writeBoundSheet(name);
-        if (!names_.empty()) {
+        // Formulas and names refer to sheets through EXTERNSHEET: XTI i is sheet i.
+        if (!names_.empty() || anyFormula_) {
             writeSupBookInternal();
             writeExternSheet();
             for (const NameOut& n : names_) writeName(n);
@@ -837,7 +843,7 @@ class Writer {
     void writeFormula(const Sheet& sheet, int row, int col, const Cell& cell) {
         std::vector<std::uint8_t> rgce;
         try {
-            rgce = formula::compile(cell.formula, row, col);
+            rgce = formula::compile(cell.formula, row, col, sheetNamesUtf8_);
         } catch (const Error& e) {
             throw Error("Cannot write the formula in " + sheetCellName(sheet, row, col) +
                         " (=" + cell.formula + "): " + e.what());

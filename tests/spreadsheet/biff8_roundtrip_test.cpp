@@ -165,6 +165,9 @@ TEST(Biff8RoundTrip, FormulaCellsKeepTextAndCachedResult) {
     s.at(3, 0) = Cell{Value::fromBool(true), "A1>1", 0};
     s.at(4, 0) = Cell{Value::fromError(ErrorCode::Div0), "A1/0", 0};
     s.at(5, 0) = Cell{Value::empty(), "A1", 0};
+    // A reference to another sheet goes through EXTERNSHEET.
+    s.at(6, 0) = Cell{Value::fromNumber(3), "SUM('Second sheet'!A1:B2)", 0};
+    wb.addSheet("Second sheet").at(0, 0) = Cell{Value::fromNumber(4), "Sheet1!A1*2", 0};
     expectSameWorkbook(wb, roundTrip(wb));
 }
 
