@@ -947,6 +947,10 @@ FormattedText formatValue(const Value& value, const std::string& code) {
             result.text = formatGeneralNumber(value.number);
         return result;
     }
+    if (value.kind == Value::Kind::Number && !std::isfinite(value.number)) {
+        result.text = "#NUM!";
+        return result;
+    }
     const ParsedFormat& format = parseFormat(code);
     const auto& sections = format.sections;
 

@@ -37,7 +37,8 @@ struct FontEntry {
 // QFont and QFontMetrics per model font, built once: font database look-ups
 // are far slower than drawing a cell.
 const FontEntry& fontEntry(const Font& f) {
-    static std::vector<std::unique_ptr<FontEntry>> cache;
+    // Never destroyed: fonts must not outlive the application object.
+    static auto& cache = *new std::vector<std::unique_ptr<FontEntry>>;
     for (const auto& e : cache)
         if (e->key == f) return *e;
     ensureFontSubstitutions();

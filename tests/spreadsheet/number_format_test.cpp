@@ -157,5 +157,27 @@ TEST(NumberFormat, EveryBuiltinFormatGivesText) {
         }
 }
 
+TEST(NumberFormat, MalformedCodesAndExtremeNumbersGiveText) {
+    const char* codes[] = {"[",          "\"",
+                           "\\",         "0.0.0",
+                           "##,,,",      "E+",
+                           "0E+",        "?/",
+                           "/0",         "[h",
+                           ";;;;;;",     "@@@",
+                           "[>1",        "0/",
+                           "# ?/?E+0",   "yyyy mmmmmmm dddddd hhh sss",
+                           "[Color99]0", "[$",
+                           "*",          "_",
+                           "0,.0",       "[<>0]0;[=0]\"z\""};
+    const double numbers[] = {0, -1, 1e308, -1e-308, 2958466, 123.456, 1.0 / 0.0};
+    for (const char* code : codes)
+        for (double n : numbers) {
+            FormattedText t = formatValue(Value::fromNumber(n), code);
+            EXPECT_LT(t.text.size(), 1000u) << code;
+            formatValue(Value::fromText("t"), code);
+        }
+    EXPECT_EQ(formatValue(Value::fromNumber(1.0 / 0.0), "0.00").text, "#NUM!");
+}
+
 }  // namespace
 }  // namespace kelvaron::spreadsheet
