@@ -35,7 +35,7 @@ int PlayerTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PlayerTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
+    if ((!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)) ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     if (index.column() >= table_.fieldCount()) return QString();
@@ -53,12 +53,14 @@ QVariant PlayerTableModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 Qt::ItemFlags PlayerTableModel::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return Qt::NoItemFlags;
+    if ((!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)))
+        return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
 bool PlayerTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+    if (role != Qt::EditRole ||
+        (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)) ||
         index.column() >= table_.fieldCount())
         return false;
     const QString text = value.toString();

@@ -1,0 +1,340 @@
+#include "roster/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "fake_user_interaction.h"
+#include "recording_settings_store.h"
+#include "shell/engine_check.h"
+
+using namespace kelvaron;
+using roster::Form1;
+
+namespace {
+
+// Writes a 16x16 cursor file with its hot spot at (3, 4): an icon file
+// whose type word says cursor and whose first entry carries the hot spot.
+void writeHandCursor(const QString& path) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    ASSERT_TRUE(image.save(path, "ICO"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[2] = 2;
+    bytes[10] = 3;
+    bytes[11] = 0;
+    bytes[12] = 4;
+    bytes[13] = 0;
+    file.seek(0);
+    file.write(bytes);
+}
+
+class Form1Test : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        form = std::make_unique<Form1>(store);
+        form->setProgramFolder(folder.path());
+        form->setEndProgram([this] { ++ended; });
+    }
+    void TearDown() override {
+        form.reset();
+        QGuiApplication::restoreOverrideCursor();  // in case a test left the hourglass
+    }
+    void showActive() {
+        form->showCentred();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The mouse moving over the middle of `widget`, no button held.
+    void hover(QWidget* widget) {
+        const QPoint local = widget->rect().center();
+        QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QWidget* tab() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    }
+
+    test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    QTemporaryDir folder;
+    std::unique_ptr<Form1> form;
+    int ended = 0;
+};
+
+TEST_F(Form1Test, LayoutInPixelsAtFifteenTwipsAPixel) {
+    EXPECT_EQ(form->size(), QSize(536, 512));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // the user cannot resize it
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    const std::vector<std::pair<QWidget*, QRect>> controls = {
+        {form->PushButton22, {8, 8, 520, 27}},    {form->PushButton6, {8, 42, 256, 27}},
+        {form->PushButton7, {272, 42, 256, 27}},  {form->Frame1[0], {8, 72, 520, 114}},
+        {form->Text1[0], {120, 20, 385, 22}},     {form->Text1[1], {120, 50, 385, 22}},
+        {form->Text1[2], {120, 80, 385, 22}},     {form->Frame1[1], {8, 189, 520, 114}},
+        {form->Text1[13], {120, 20, 385, 22}},    {form->Text1[14], {120, 50, 385, 22}},
+        {form->Text1[15], {120, 80, 385, 22}},    {form->Frame2, {8, 308, 520, 196}},
+        {form->PushButton2, {16, 158, 209, 27}},  {form->PushButton3, {232, 158, 97, 27}},
+        {form->PushButton1, {336, 158, 169, 27}},
+    };
+    for (const auto& [widget, rect] : controls)
+        EXPECT_EQ(widget->geometry(), rect) << widget->objectName().toStdString();
+    EXPECT_EQ(form->Text1[13]->parentWidget(), form->Frame1[1]);
+    EXPECT_EQ(form->PushButton1->parentWidget(), form->Frame2);
+
+    // Captions keep the designed place and height; a caption wider than its
+    // designed width grows rather than losing its colon.
+    const std::map<int, QRect> labels = {{0, {16, 23, 71, 15}},  {1, {16, 53, 81, 15}},
+                                         {2, {16, 83, 75, 15}},  {13, {16, 23, 85, 15}},
+                                         {14, {16, 53, 87, 15}}, {15, {16, 83, 85, 15}}};
+    for (const auto& [index, rect] : labels) {
+        const QRect actual = form->Label4[index]->geometry();
+        EXPECT_EQ(actual.topLeft(), rect.topLeft()) << index;
+        EXPECT_EQ(actual.height(), rect.height()) << index;
+        EXPECT_GE(actual.width(), std::max(rect.width(), form->Label4[index]->sizeHint().width()))
+            << index;
+        EXPECT_LT(actual.right(), form->Text1[index]->x());
+    }
+
+    // The caption bar and the table share the grid's rectangle.
+    QLabel* caption = form->DataGrid1->captionBar();
+    EXPECT_EQ(caption->text(),
+              "To enter Player info select row and type. Then press Enter to finish changes.");
+    EXPECT_EQ(caption->geometry().united(form->DataGrid1->geometry()), QRect(16, 20, 487, 129));
+    EXPECT_EQ(caption->geometry().bottom() + 1, form->DataGrid1->y());
+
+    EXPECT_EQ(form->font().family(), "Arial");
+    EXPECT_EQ(form->font().pointSizeF(), 9.0);
+    EXPECT_TRUE(form->Text1[14]->font().bold());
+    EXPECT_EQ(form->PushButton7->font().pointSizeF(), 11.25);
+    EXPECT_TRUE(form->PushButton7->font().bold());
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(form->Text1[0]->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(form->Frame1[1]->title(), "Coach");
+    EXPECT_EQ(form->Label4[1]->text(), "Year / Season:");
+}
+
+TEST_F(Form1Test, LoadShowsSixteenEmptyRowsWithTheDesignedColumnsOnAFirstRun) {
+    ASSERT_TRUE(form->Form_Load());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(form->windowTitle(), "Kelvaron");
+    EXPECT_TRUE(form->updatesEnabled());
+    EXPECT_EQ(form->playerTableModel().rowCount(), 16);
+    EXPECT_EQ(form->DataGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Email Address");
+    const int widths[] = {167, 87, 87, 120, 120};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(form->DataGrid1->columnWidth(c), widths[c]);
+    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 0);
+    EXPECT_FALSE(form->customPointer().has_value());  // no pointer file beside the program
+}
+
+TEST_F(Form1Test, AFailingLoadStepIsReportedOnceAndTheWindowStillWorks) {
+    store.values["0 Team Name"] = "Bears";
+    store.values["15 Email Address"] = "c@d.e";
+    store.failingReads = {"2 Organization"};
+    ASSERT_TRUE(form->Form_Load());
+    const auto reports = ui.errorReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].text.contains("in Kelvaron2021/08/31.Form1.Form_Load at line 178\r\r"));
+    EXPECT_EQ(form->Text1[0]->text(), "Bears");
+    EXPECT_EQ(form->Text1[15]->text(), "c@d.e");
+    EXPECT_TRUE(form->updatesEnabled());
+    showActive();
+    form->Text1[2]->setText("typed later");
+    form->close();
+    EXPECT_EQ(store.values["2 Organization"], "typed later");
+}
+
+TEST_F(Form1Test, WhenTheEngineCannotStartTheProgramEndsWithoutSaving) {
+    form->setEngineStarter([] { throw std::runtime_error("no engine"); });
+    EXPECT_FALSE(form->Form_Load());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, shell::engineUnavailableMessage());
+    EXPECT_TRUE(ui.errorReports().empty());
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+    EXPECT_TRUE(store.writes.isEmpty());
+    EXPECT_EQ(store.commits, 0);
+}
+
+TEST_F(Form1Test, ClosingSavesOnceAndEndsTheProgram) {
+    ASSERT_TRUE(form->Form_Load());
+    showActive();
+    form->Text1[13]->setText("  Coach O'Neil  ");
+    // A cell still being edited when the window closes is kept.
+    const QModelIndex cell = form->playerTableModel().index(1, 0);
+    form->DataGrid1->setCurrentIndex(cell);
+    form->DataGrid1->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Half typed");
+    form->close();
+    EXPECT_EQ(store.commits, 1);
+    EXPECT_EQ(store.values["13 Coach's Name"], "  Coach O'Neil  ");
+    EXPECT_EQ(store.values["RowSource 2"], "Half typed");
+    EXPECT_EQ(store.values["RowCount"], "16");
+    EXPECT_EQ(ended, 1);
+
+    QCloseEvent again;
+    QApplication::sendEvent(form.get(), &again);
+    EXPECT_EQ(store.commits, 1);  // the close procedure runs once
+}
+
+TEST_F(Form1Test, TabOrderRunsThroughTheBoxesTheGridAndTheButtons) {
+    ASSERT_TRUE(form->Form_Load());
+    showActive();
+    form->Text1[0]->setFocus(Qt::OtherFocusReason);
+    const std::vector<QWidget*> expected = {
+        form->Text1[1],    form->Text1[2],    form->Text1[13],    form->Text1[14],
+        form->Text1[15],   form->DataGrid1,   form->PushButton22, form->PushButton2,
+        form->PushButton3, form->PushButton1, form->PushButton6,  form->PushButton7,
+        form->Text1[0]};
+    for (QWidget* next : expected) EXPECT_EQ(tab(), next) << next->objectName().toStdString();
+}
+
+TEST_F(Form1Test, TheWholeTextIsSelectedOnFocusByTabAndByClick) {
+    store.values["1 Year / Season"] = "2024 / 25";
+    store.values["2 Organization"] = "Riverside Club";
+    ASSERT_TRUE(form->Form_Load());
+    showActive();
+    form->Text1[0]->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(tab(), form->Text1[1]);
+    EXPECT_EQ(form->Text1[1]->selectedText(), "2024 / 25");
+
+    QTest::mouseClick(form->Text1[2], Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_EQ(QApplication::focusWidget(), form->Text1[2]);
+    EXPECT_EQ(form->Text1[2]->selectedText(), "Riverside Club");
+    EXPECT_EQ(form->Text1[2]->selectionStart(), 0);
+
+    // A further click in the box that has the focus just places the caret.
+    QTest::mouseClick(form->Text1[2], Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_FALSE(form->Text1[2]->hasSelectedText());
+}
+
+TEST_F(Form1Test, PointerIsTheHandOverButtonsAndTheArrowElsewhere) {
+    writeHandCursor(folder.path() + "/HAND-M.CUR");
+    ASSERT_TRUE(form->Form_Load());
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(form->customPointer().has_value());
+    EXPECT_EQ(form->customPointer()->hotSpot(), QPoint(3, 4));
+    showActive();
+
+    for (QPushButton* button : {form->PushButton22, form->PushButton6, form->PushButton7,
+                                form->PushButton1, form->PushButton2, form->PushButton3}) {
+        hover(button);
+        EXPECT_EQ(form->mousePointer(), roster::kPointerCustom)
+            << button->objectName().toStdString();
+        EXPECT_EQ(button->cursor().shape(), Qt::BitmapCursor);
+        hover(form->DataGrid1->viewport());  // from a button to the grid: the arrow again
+        EXPECT_EQ(form->mousePointer(), roster::kPointerDefault);
+    }
+    for (QWidget* other : std::initializer_list<QWidget*>{form->Label4[14], form->Text1[0],
+                                                          form->Frame2, form.get()}) {
+        hover(form->PushButton1);
+        hover(other);
+        EXPECT_EQ(form->mousePointer(), roster::kPointerDefault)
+            << other->objectName().toStdString();
+        EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // While the hourglass shows, moving the mouse changes nothing.
+    form->setMousePointer(roster::kPointerHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    hover(form->PushButton22);
+    hover(form->Text1[1]);
+    EXPECT_EQ(form->mousePointer(), roster::kPointerHourglass);
+    form->setMousePointer(roster::kPointerDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Form1Test, WithoutThePointerFileTheHandLooksLikeTheArrow) {
+    ASSERT_TRUE(form->Form_Load());
+    showActive();
+    hover(form->PushButton6);
+    EXPECT_EQ(form->mousePointer(), roster::kPointerCustom);
+    EXPECT_EQ(form->PushButton6->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Form1Test, AnUnreadablePointerFileIsReportedAtItsStep) {
+    QFile junk(folder.path() + "/HAND-M.CUR");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a cursor");
+    junk.close();
+    ASSERT_TRUE(form->Form_Load());
+    const auto reports = ui.errorReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].text.contains("HAND-M.CUR"));
+    EXPECT_TRUE(reports[0].text.contains("Form_Load at line 128\r\r"));
+    EXPECT_EQ(form->playerTableModel().rowCount(), 16);
+}
+
+TEST_F(Form1Test, HelpShowsTheContactAddress) {
+    form->PushButton6->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Questions? Please contact Team Marrowfen at https://www.marrowfen.example/contact/");
+    EXPECT_EQ(ui.messages[0].style, 0);
+    EXPECT_TRUE(ui.messages[0].title.isEmpty());  // the application title
+}
+
+TEST_F(Form1Test, StartCreatingTemplateRunsItsHookAndTheRowButtonsTheirCommands) {
+    form->PushButton22->click();  // no hook yet: nothing happens
+    int started = 0;
+    form->setStartCreatingTemplate([&] { ++started; });
+    form->PushButton22->click();
+    EXPECT_EQ(started, 1);
+
+    ASSERT_TRUE(form->Form_Load());
+    ui.answers = {shell::kResultNo};
+    form->PushButton3->click();  // Delete All asks first
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Question");
+}
+
+TEST_F(Form1Test, TheGridSelectionAndTheCurrentRowAreOneThing) {
+    ASSERT_TRUE(form->Form_Load());
+    showActive();
+    roster::PlayerTable& table = form->playerTable();
+    form->DataGrid1->setCurrentIndex(form->playerTableModel().index(3, 2));
+    EXPECT_EQ(table.position(), 3);
+
+    table.setPosition(7);
+    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 7);
+    EXPECT_TRUE(form->DataGrid1->selectionModel()->isRowSelected(7, {}));
+
+    table.deleteCurrent();  // the grid moves on, the table's position stays on the removed row
+    EXPECT_EQ(form->playerTableModel().rowCount(), 15);
+    EXPECT_FALSE(table.hasCurrentRow());
+    table.moveNext();
+    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 7);
+
+    table.addNew();
+    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 15);
+}
+
+TEST_F(Form1Test, AnOverlongCellEditIsRefusedWithAMessage) {
+    ASSERT_TRUE(form->Form_Load());
+    EXPECT_FALSE(form->DataGrid1->model()->setData(form->playerTableModel().index(0, 1),
+                                                   QString(2000, '9')));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("at most 1024 characters"));
+    EXPECT_EQ(form->playerTable().at(0, 1), QString(""));
+}
+
+}  // namespace
