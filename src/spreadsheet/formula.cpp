@@ -675,20 +675,43 @@ class RecalcSource : public CellSource {
     const std::unordered_map<std::uint64_t, int>& index_;
 };
 
+// The block a reference expression covers: a reference, an area, or the
+// bounding box of a range operation on one sheet.
+bool referenceBlock(const Node& n, const Workbook& wb, int sheet, int& s, Range& block) {
+    if (n.type == Node::Type::Ref || n.type == Node::Type::Area) {
+        s = resolveSheet(wb, n, sheet);
+        const detail::RefEnd& b = n.type == Node::Type::Area ? n.b : n.a;
+        block = Range{n.a.row, n.a.col, b.row, b.col};
+        return s >= 0;
+    }
+    if (n.type == Node::Type::Paren) return referenceBlock(*n.kids[0], wb, sheet, s, block);
+    if (n.type == Node::Type::Binary && n.op == Op::Range) {
+        int s2;
+        Range other;
+        if (!referenceBlock(*n.kids[0], wb, sheet, s, block) ||
+            !referenceBlock(*n.kids[1], wb, sheet, s2, other) || s != s2)
+            return false;
+        block = Range{
+            std::min(block.firstRow, other.firstRow), std::min(block.firstCol, other.firstCol),
+            std::max(block.lastRow, other.lastRow), std::max(block.lastCol, other.lastCol)};
+        return true;
+    }
+    return false;
+}
+
 // Formula cells the tree reads (directly, through references and blocks).
 void collectPrecedents(const Node& n, const Workbook& wb, int sheet,
                        const std::unordered_map<std::uint64_t, int>& index, std::vector<int>& out) {
-    if (n.type == Node::Type::Ref || n.type == Node::Type::Area) {
-        int s = resolveSheet(wb, n, sheet);
-        if (s < 0) return;
+    int s;
+    Range block;
+    if (referenceBlock(n, wb, sheet, s, block)) {
         const Sheet& sh = wb.sheets()[s];
-        const detail::RefEnd& b = n.type == Node::Type::Area ? n.b : n.a;
-        int lastRow = std::min(b.row, sh.rowSlotCount() - 1);
-        for (int r = n.a.row; r <= lastRow; ++r) {
+        int lastRow = std::min(block.lastRow, sh.rowSlotCount() - 1);
+        for (int r = block.firstRow; r <= lastRow; ++r) {
             const Sheet::RowCells* rc = sh.rowCells(r);
             if (!rc) continue;
-            int lastCol = std::min(b.col, static_cast<int>(rc->cells.size()) - 1);
-            for (int c = n.a.col; c <= lastCol; ++c) {
+            int lastCol = std::min(block.lastCol, static_cast<int>(rc->cells.size()) - 1);
+            for (int c = block.firstCol; c <= lastCol; ++c) {
                 if (!rc->present[c] || !rc->cells[c].isFormula()) continue;
                 auto it = index.find(cellKey(s, r, c));
                 if (it != index.end()) out.push_back(it->second);

@@ -178,10 +178,14 @@ TEST(FormulaRecalculate, PlayerCountAndDependentsFollowChanges) {
     // A formula whose result is "" counts in COUNTA.
     setFormula(s, "E1", "COUNTA(E2:E3)");
     setFormula(s, "E2", "\"\"");
+    // A range operation covers its bounding box: H1:H2:J3 holds I2.
+    setFormula(s, "K1", "SUM(H1:H2:J3)");
+    setFormula(s, "I2", "D1");
     recalculate(wb);
     EXPECT_EQ(valueAt(s, "B47"), num(2));
     EXPECT_EQ(valueAt(s, "D1"), num(5));
     EXPECT_EQ(valueAt(s, "E1"), num(1));
+    EXPECT_EQ(valueAt(s, "K1"), num(5));
 
     setValue(s, "C38", txt("Cy"));
     recalculate(wb);
