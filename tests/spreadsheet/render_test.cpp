@@ -188,6 +188,13 @@ TEST(RenderRange, TextOverflowsIntoBlankNeighboursOnly) {
     EXPECT_GT(inkIn(image, QRect(128, 17, 64, 16)), 0);  // D2 flows left over C2
     EXPECT_EQ(inkIn(image, QRect(256, 17, 64, 16)), 0);  // not right of D2
 
+    Style centre;
+    centre.horizontal = HAlign::Center;
+    s.text("C3", longText, centre);  // flows both ways
+    image = s.render("A1:E3");
+    EXPECT_GT(inkIn(image, QRect(64, 34, 64, 16)), 0);
+    EXPECT_GT(inkIn(image, QRect(192, 34, 64, 16)), 0);
+
     s.cell("B1").value = Value::fromNumber(1);  // a value stops the overflow
     s.cell("B1").style = 0;
     image = s.render("A1:E2");
@@ -220,6 +227,26 @@ TEST(RenderRange, WrappedTextStaysInItsCell) {
     EXPECT_GT(inkIn(image, QRect(0, 0, 63, 15)), 0);   // first line
     EXPECT_GT(inkIn(image, QRect(0, 30, 63, 15)), 0);  // later lines
     EXPECT_EQ(inkIn(image, QRect(64, 0, 64, 80)), 0);  // nothing in B1
+}
+
+TEST(RenderRange, VerticalAlignment) {
+    const struct {
+        VAlign align;
+        int inkTop, inkBottom;  // expected ink in the top and bottom thirds of an 60 px row
+    } cases[] = {{VAlign::Top, 1, 0}, {VAlign::Bottom, 0, 1}, {VAlign::Center, 0, 0}};
+    for (const auto& c : cases) {
+        SmallSheet s;
+        s.sheet->rowInfo(0) = customHeight(900);  // 60 px
+        Style style;
+        style.vertical = c.align;
+        s.text("A1", "Ag", style);
+        QImage image = s.render("A1:A1");
+        EXPECT_EQ(inkIn(image, QRect(0, 0, 63, 20)) > 0, c.inkTop == 1)
+            << static_cast<int>(c.align);
+        EXPECT_EQ(inkIn(image, QRect(0, 40, 63, 19)) > 0, c.inkBottom == 1)
+            << static_cast<int>(c.align);
+        EXPECT_EQ(inkIn(image, QRect(0, 20, 63, 20)) > 0, c.align == VAlign::Center);
+    }
 }
 
 TEST(RenderRange, FontsColoursAndStandIns) {
