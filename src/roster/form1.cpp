@@ -311,7 +311,12 @@ bool Form1::Form_Load() {
             customPointer_ = loadCursorFile(cursorPath);
             applyPointer();
         });
-    LoadRoster(*this, store_, trap);
+    {
+        // The grid's selection follows the table once the rows are in, not row by row.
+        QScopedValueRollback quiet(syncingSelection_, true);
+        LoadRoster(*this, store_, trap);
+    }
+    selectGridRow(table_.hasCurrentRow() ? table_.position() : -1);
     trap(190, [&] { resumeRedraw(); });
     bool engineStarts = true;
     trap(192, [&] {
@@ -322,6 +327,8 @@ bool Form1::Form_Load() {
 
 void Form1::Form_QueryUnload() {
     shell::Trap trap(shell::locationLabel("Form1", "Form_QueryUnload"));
+    // Walking the rows to save them does not move the grid's selection.
+    QScopedValueRollback quiet(syncingSelection_, true);
     SaveRoster(*this, store_, trap);
 }
 
