@@ -883,7 +883,7 @@ std::string formatGeneralNumber(double x, int maxChars) {
     if (x == 0) return "0";
     const bool negative = x < 0;
     const double a = std::fabs(x);
-    const int avail = maxChars - (negative ? 1 : 0);
+    const int avail = maxChars;  // the minus sign comes on top
     const std::string sign = negative ? "-" : "";
     std::string digits;
     int e10 = 0;

@@ -19,10 +19,11 @@ struct FormattedText {
 // spreadsheet application shows it with an en-US locale.
 FormattedText formatValue(const Value& value, const std::string& code);
 
-// A number in the General format in at most `maxChars` characters (sign and
-// decimal point included): as many significant digits as fit, switching to
-// scientific notation for very large and very small numbers. Returns an
-// empty string when the number cannot be shown in that many characters.
+// A number in the General format in at most `maxChars` characters (the
+// decimal point included, a minus sign on top): as many significant digits
+// as fit, switching to scientific notation for numbers of 1E+11 and above
+// and below 1E-4. Returns an empty string when the number cannot be shown in
+// that many characters.
 std::string formatGeneralNumber(double number, int maxChars = 11);
 
 // True when `code` is the General format (any letter case, colours allowed).

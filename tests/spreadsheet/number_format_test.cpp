@@ -18,7 +18,8 @@ const Case kNumberCases[] = {
     {42, "General", "42"},
     {-1.5, "General", "-1.5"},
     {1.0 / 3, "General", "0.333333333"},
-    {-1.0 / 3, "General", "-0.33333333"},
+    {-1.0 / 3, "General", "-0.333333333"},
+    {-12345678901, "General", "-12345678901"},
     {2.0 / 3, "General", "0.666666667"},
     {0.1 + 0.2, "General", "0.3"},
     {12345678901, "General", "12345678901"},
@@ -145,7 +146,8 @@ TEST(NumberFormat, ColoursComeFromTheChosenSection) {
 TEST(NumberFormat, GeneralShortensToTheRoomGiven) {
     EXPECT_EQ(formatGeneralNumber(1234.5678, 6), "1234.6");
     EXPECT_EQ(formatGeneralNumber(123456789, 5), "1E+08");
-    EXPECT_EQ(formatGeneralNumber(-123456789, 5), "");
+    EXPECT_EQ(formatGeneralNumber(-123456789, 5), "-1E+08");
+    EXPECT_EQ(formatGeneralNumber(123456789, 3), "");
     EXPECT_EQ(formatGeneralNumber(0.5, 1), "1");
 }
 
