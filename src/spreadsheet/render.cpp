@@ -237,7 +237,14 @@ std::vector<int> edgesOf(int first, int last, SizeOf sizeOf) {
 
 }  // namespace
 
-QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& range) {
+// The part of `range` that lies on the sheet.
+static Range onSheet(const Range& range) {
+    return Range{std::max(range.firstRow, 0), std::max(range.firstCol, 0),
+                 std::min(range.lastRow, kMaxRows - 1), std::min(range.lastCol, kMaxColumns - 1)};
+}
+
+QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& wanted) {
+    const Range range = onSheet(wanted);
     if (range.lastRow < range.firstRow || range.lastCol < range.firstCol) return {};
     SheetMetrics m = sheetMetrics(workbook);
     auto cols = edgesOf(range.firstCol, range.lastCol,
@@ -248,7 +255,8 @@ QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& ran
                  std::min(rows.back(), kMaxPicturePixels));
 }
 
-QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& range) {
+QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& wanted) {
+    const Range range = onSheet(wanted);
     if (range.lastRow < range.firstRow || range.lastCol < range.firstCol) return QImage();
     const SheetMetrics metrics = sheetMetrics(wb);
     const std::vector<int> colX = edgesOf(

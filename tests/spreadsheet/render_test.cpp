@@ -108,6 +108,12 @@ TEST(RenderRange, SizeIsTheSumOfColumnsAndRowsAndEmptyRangesGiveNoPicture) {
     EXPECT_EQ(pictureSize(s.wb, *s.sheet, parseRangeAddress("A1:C3")), image.size());
     EXPECT_TRUE(renderRange(s.wb, *s.sheet, Range{3, 0, 2, 2}).isNull());
     EXPECT_TRUE(renderRange(s.wb, *s.sheet, Range{0, 3, 2, 2}).isNull());
+    EXPECT_EQ(renderRange(s.wb, *s.sheet, Range{-4, -4, 0, 1}).size(),
+              QSize(64 + 33, 17));  // cut to the sheet
+    EXPECT_EQ(renderRange(s.wb, *s.sheet,
+                          Range{kMaxRows - 1, kMaxColumns - 1, kMaxRows + 9, kMaxColumns + 9})
+                  .size(),
+              QSize(64, 17));
     // Nothing styled: all white, and no gridlines when the sheet hides them.
     EXPECT_EQ(image.pixel(63, 10), rgbOf(255, 255, 255));
     s.sheet->showGridlines = true;
