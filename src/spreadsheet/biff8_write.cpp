@@ -257,6 +257,9 @@ class Writer {
     std::vector<std::u16string> sst_;
     std::unordered_map<std::string_view, std::uint32_t> sstIndex_;
     std::uint32_t sstTotal_ = 0;
+    // The SST index of every text cell, in the order the cells are written.
+    std::vector<std::uint32_t> cellStrings_;
+    std::size_t nextCellString_ = 0;
     std::size_t sstBytes_ = 0;
     struct NameOut {
         const DefinedName* name;
@@ -398,12 +401,14 @@ class Writer {
         std::size_t total = 0;
         for (const Sheet& s : wb_.sheets()) total += s.cellCount();
         sstIndex_.reserve(total);
+        cellStrings_.reserve(total);
         for (const Sheet& sheet : wb_.sheets()) {
             sheet.forEachCell([&](int row, int col, const Cell& cell) {
                 if (cell.isFormula() || cell.value.kind != Value::Kind::Text) return;
                 ++sstTotal_;
                 auto [it, added] = sstIndex_.try_emplace(std::string_view(cell.value.text),
                                                          static_cast<std::uint32_t>(sst_.size()));
+                cellStrings_.push_back(it->second);
                 if (!added) return;
                 std::u16string wide = toUtf16(cell.value.text);
                 if (wide.size() > kMaxCellTextLength)
@@ -940,7 +945,7 @@ class Writer {
                     writeNumber(row, col, xf, cell.value.number);
                     break;
                 case Value::Kind::Text:
-                    writeLabelSst(row, col, xf, sstIndex_.at(std::string_view(cell.value.text)));
+                    writeLabelSst(row, col, xf, cellStrings_[nextCellString_++]);
                     break;
                 case Value::Kind::Boolean:
                     writeBoolErr(row, col, xf, cell.value.boolean() ? 1 : 0, false);
