@@ -196,7 +196,10 @@ struct DirEntry {
     std::uint32_t child = kNoStream;
     std::uint32_t start = 0;
     std::uint64_t size = 0;
+    std::uint16_t nameBytes = 0;  // as stored, terminating zero included
 };
+
+bool validNameLength(std::uint16_t bytes) { return bytes >= 2 && bytes <= 64 && bytes % 2 == 0; }
 
 class Reader {
   public:
@@ -223,6 +226,9 @@ class Reader {
             if (seen[id]) fail("the directory tree loops through entry " + std::to_string(id));
             seen[id] = true;
             const DirEntry& e = dir_[id];
+            if (!validNameLength(e.nameBytes) && e.type != kTypeUnused)
+                fail("directory entry " + std::to_string(id) + " has a bad name length " +
+                     std::to_string(e.nameBytes));
             if (e.type == kTypeStream) {
                 found.push_back(id);
             } else if (e.type != kTypeStorage) {
@@ -381,22 +387,20 @@ class Reader {
         for (const std::uint32_t s : sectors) {
             const auto d = sector(s, kSectorSize, what);
             for (std::size_t i = 0; i < perSector; ++i)
-                dir_.push_back(
-                    parseEntry(d.subspan(i * kDirEntrySize, kDirEntrySize), dir_.size()));
+                dir_.push_back(parseEntry(d.subspan(i * kDirEntrySize, kDirEntrySize)));
         }
         if (dir_[0].type != kTypeRoot) fail("the first directory entry is not the root");
     }
 
-    DirEntry parseEntry(std::span<const std::uint8_t> d, std::size_t id) const {
+    static DirEntry parseEntry(std::span<const std::uint8_t> d) {
         DirEntry e;
         e.type = d[66];
         if (e.type == kTypeUnused) return e;
-        const std::uint16_t nameBytes = get16(d, 64);
-        if (nameBytes > 64 || nameBytes % 2 != 0 || nameBytes == 0)
-            fail("directory entry " + std::to_string(id) + " has a bad name length " +
-                 std::to_string(nameBytes));
-        for (std::size_t i = 0; i + 1 < nameBytes / 2u; ++i)
-            e.name.push_back(static_cast<char16_t>(get16(d, 2 * i)));
+        // A bad name length fails only when the entry is used.
+        e.nameBytes = get16(d, 64);
+        if (validNameLength(e.nameBytes))
+            for (std::size_t i = 0; i + 1 < e.nameBytes / 2u; ++i)
+                e.name.push_back(static_cast<char16_t>(get16(d, 2 * i)));
         e.left = get32(d, 68);
         e.right = get32(d, 72);
         e.child = get32(d, 76);

@@ -135,6 +135,22 @@ TEST(CompoundFile, RejectsStreamNamesTheFormatCannotHold) {
     EXPECT_NO_THROW(cfb::write({{std::string(31, 'x'), {}}}));
 }
 
+TEST(CompoundFile, SkipsStreamsInsideSubStorages) {
+    Bytes file = cfb::write({{"Inner", pattern(10, 1)}, {"Sub", {}}, {"Workbook", pattern(20, 2)}});
+    // Rewire: root -> Workbook, its left sibling the storage Sub holding Inner.
+    set32(file, entryAt(file, 0) + 76, 3);
+    set32(file, entryAt(file, 3) + 68, 2);
+    set32(file, entryAt(file, 3) + 72, 0xFFFFFFFF);
+    file[entryAt(file, 2) + 66] = 1;
+    set32(file, entryAt(file, 2) + 76, 1);
+    for (std::uint32_t id : {1u, 2u})
+        for (std::size_t field : {68u, 72u}) set32(file, entryAt(file, id) + field, 0xFFFFFFFF);
+    const auto streams = cfb::read(file);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].name, "Workbook");
+    EXPECT_THROW(cfb::readStream(file, "Inner"), Error);
+}
+
 // The siblings form a search tree in the format's name order (shorter first,
 // then upper-cased) with red-black colouring: readers binary-search it.
 TEST(CompoundFile, DirectoryTreeIsOrderedAndBalanced) {
