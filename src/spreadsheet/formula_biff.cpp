@@ -304,7 +304,15 @@ class Decompiler {
     std::string run() {
         while (pos_ < b_.size()) token();
         if (stack_.size() != 1) throw Error("Malformed formula tokens: unbalanced expression");
-        return detail::print(*stack_.back());
+        std::string text = detail::print(*stack_.back());
+        // Tokens can be put together in ways no formula text has (an operator
+        // on a missing argument): refuse what would not read back.
+        try {
+            detail::parse(text);
+        } catch (const Error& e) {
+            throw Error(std::string("Malformed formula tokens: ") + e.what());
+        }
+        return text;
     }
 
   private:
@@ -350,6 +358,11 @@ class Decompiler {
         n->kids.resize(count);
         for (std::size_t i = count; i-- > 0;) n->kids[i] = pop();
         return n;
+    }
+    static bool isReference(const Node& n) {
+        return n.type == Node::Type::Ref || n.type == Node::Type::Area ||
+               (n.type == Node::Type::Binary && n.op == Op::Range) ||
+               (n.type == Node::Type::Paren && isReference(*n.kids[0]));
     }
     NodePtr error(ErrorCode e) {
         NodePtr n = node(Node::Type::Error);
@@ -399,6 +412,9 @@ class Decompiler {
             case ptgRange: {
                 NodePtr n = withKids(Node::Type::Binary, 2);
                 n->op = Op::Range;
+                // A range with a deleted end (#REF!) is itself #REF!.
+                if (!isReference(*n->kids[0]) || !isReference(*n->kids[1]))
+                    return push(error(ErrorCode::Ref));
                 return push(std::move(n));
             }
             case ptgUplus:

@@ -3,6 +3,7 @@
 // Checks: parse, print, compile and decompile agree with each other, and
 // evaluation and recalculation end without failing.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -102,6 +102,8 @@ TEST(FormulaTokens, RoundTripEveryFunctionAndTokenKind) {
     Bytes addThenMultiply = {0x1E, 1, 0, 0x1E, 2, 0, 0x03, 0x1E, 3, 0, 0x05};
     EXPECT_EQ(decompile(addThenMultiply, 0, 0), "(1+2)*3");
     EXPECT_EQ(decompile(Bytes{0x2A, 0, 0, 0, 0}, 0, 0), "#REF!");
+    // A range operation with a deleted end reads back as #REF!.
+    EXPECT_EQ(decompile(compile("Gone!A1:B2:C3", 0, 0, sheets), 0, 0, sheets), "#REF!");
     // tAttrSpace is skipped.
     EXPECT_EQ(decompile(Bytes{0x19, 0x40, 0x00, 0x01, 0x1E, 0x07, 0x00}, 0, 0), "7");
 }
@@ -117,6 +119,7 @@ TEST(FormulaTokens, BadTokensThrowClearErrors) {
         {0x41, 0x66, 0x00},        // unknown function number 102
         {0x3A, 5, 0, 0, 0, 0, 0},  // XTI outside the sheets
         {0x42, 0x05, 0x18, 0x00},  // ABS with five arguments
+        {0x16, 0x16, 0x03},        // an operator on missing arguments
         {0xFF},
     };
     for (const Bytes& b : bad) EXPECT_THROW(decompile(b, 0, 0), Error);
