@@ -16,6 +16,9 @@ namespace kelvaron::spreadsheet::biff8 {
 namespace {
 using namespace detail;
 
+constexpr std::size_t kMaxSheets = 4096;
+constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
+
 [[noreturn]] void fail(const std::string& reason) { throw Error("Not a workbook: " + reason); }
 
 std::string hex4(std::uint16_t v) {
@@ -149,6 +152,7 @@ class Records {
         pos_ += 4 + size;
         return true;
     }
+    std::size_t pos() const { return pos_; }
     // The record with the CONTINUE records that follow it.
     Body withContinues(const RecordHeader& rec) {
         Body body(rec.type, rec.data);
@@ -215,14 +219,25 @@ class Reader {
     Workbook run() {
         readGlobals();
         buildStyles();
+        // Where each sheet read so far starts and ends: sheets may not
+        // overlap, so reading stays linear in the size of the stream.
+        std::map<std::size_t, std::size_t> spans;
         for (std::size_t i = 0; i < boundSheets_.size(); ++i) {
             const BoundSheet& bs = boundSheets_[i];
             if (bs.type != 0) continue;  // charts, macro and dialog sheets are not modelled
             if (bs.offset >= stream_.size())
                 fail("sheet " + bs.name + " starts past the end of the stream");
+            if (wb_.sheets().size() >= kMaxSheets)
+                fail("it holds more sheets than the engine opens");
+            auto after = spans.upper_bound(bs.offset);
+            if (after != spans.begin() && std::prev(after)->second > bs.offset)
+                fail("sheet " + bs.name + " overlaps another sheet");
             sheetMap_[i] = static_cast<int>(wb_.sheets().size());
             Sheet& sheet = wb_.addSheet(bs.name);
-            readSheet(sheet, bs.offset);
+            std::size_t end = readSheet(sheet, bs.offset);
+            if (after != spans.end() && after->first < end)
+                fail("sheet " + bs.name + " overlaps another sheet");
+            spans.emplace(bs.offset, end);
         }
         if (wb_.sheets().empty()) fail("it holds no worksheet");
         wb_.activeSheet =
@@ -247,6 +262,7 @@ class Reader {
     // The sheet each EXTERNSHEET entry stands for, by entry, for 3-D references.
     std::vector<std::string> xtiSheetNames_;
     int activeTab_ = 0;
+    std::size_t textBytes_ = 0;
 
     int sheetIndexOf(int fileIndex) const {
         auto it = sheetMap_.find(static_cast<std::size_t>(fileIndex));
@@ -464,6 +480,10 @@ class Reader {
     void setValue(Sheet& sheet, std::uint16_t row, std::uint16_t col, std::uint16_t xf,
                   Value value) {
         Cell& cell = cellAt(sheet, row, col);
+        // Cells hold their own copy of shared text: bound what one file may make.
+        textBytes_ += value.text.size();
+        if (textBytes_ > kMaxTextBytes)
+            fail("it holds more text than the engine opens (over 256 MB)");
         cell.value = std::move(value);
         cell.formula.clear();
         cell.style = styleFor(xf);
@@ -571,7 +591,8 @@ class Reader {
         }
     }
 
-    void readSheet(Sheet& sheet, std::size_t offset) {
+    // Reads the sheet substream at `offset`; returns where it ends.
+    std::size_t readSheet(Sheet& sheet, std::size_t offset) {
         Records records(stream_, offset);
         RecordHeader rec;
         if (!records.next(rec)) fail("sheet " + sheet.name() + " is missing");
@@ -805,6 +826,7 @@ class Reader {
             }
         }
         if (!ended) fail("sheet " + sheet.name() + " has no end");
+        return records.pos();
     }
 
     // Skips an embedded substream (a chart inside the sheet) up to its EOF.

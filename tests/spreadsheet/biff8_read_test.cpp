@@ -135,6 +135,28 @@ TEST(Biff8Read, OpensTheCommittedTemplate) {
     expectSameWorkbook(wb, biff8::readWorkbook(biff8::writeWorkbook(wb)));
 }
 
+TEST(Biff8Read, SheetsThatOverlapAreRefused) {
+    // Two sheet entries pointing at one substream would read it twice.
+    std::vector<std::uint8_t> s;
+    appendRecord(s, 0x0809, bof(5));
+    std::size_t first = s.size() + 4;
+    appendRecord(s, 0x0085, u32(0) + bytesOf({0, 0, 1, 0, 'A'}));
+    std::size_t second = s.size() + 4;
+    appendRecord(s, 0x0085, u32(0) + bytesOf({0, 0, 1, 0, 'B'}));
+    appendRecord(s, 0x000A, {});
+    std::vector<std::uint8_t> offset = u32(static_cast<std::uint32_t>(s.size()));
+    std::copy(offset.begin(), offset.end(), s.begin() + static_cast<std::ptrdiff_t>(first));
+    std::copy(offset.begin(), offset.end(), s.begin() + static_cast<std::ptrdiff_t>(second));
+    appendRecord(s, 0x0809, bof(0x10));
+    appendRecord(s, 0x000A, {});
+    try {
+        biff8::readWorkbookStream(s);
+        FAIL() << "read without error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("overlaps"), std::string::npos) << e.what();
+    }
+}
+
 void expectNotAWorkbook(std::span<const std::uint8_t> file, const std::string& reason) {
     try {
         biff8::readWorkbook(file);
