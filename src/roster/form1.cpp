@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "roster/roster_data.h"
@@ -209,6 +210,7 @@ void Form1::buildControls() {
         paintWhite(label);
         Label4[index] = label;
         auto* text = new RosterTextBox(parent);
+        text->setMaxLength(std::numeric_limits<int>::max());  // free text without a length limit
         text->setObjectName(QStringLiteral("Text1_%1").arg(index));
         text->setGeometry(twipsRect(1800, boxTop, 5775, 330));
         paintWhite(text, QPalette::Base);

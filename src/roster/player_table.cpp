@@ -1,6 +1,7 @@
 #include "roster/player_table.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace kelvaron::roster {
 
@@ -17,7 +18,8 @@ const QStringList& PlayerTable::standardFieldNames() {
 
 void PlayerTable::appendField(const QString& name, int type, int size, int attributes) {
     if (open_) fail("Operation is not allowed when the object is open.");
-    if (type != kFieldTypeVarChar || size != kFieldMaxLength || attributes != kFieldAttributeNullable)
+    if (type != kFieldTypeVarChar || size != kFieldMaxLength ||
+        attributes != kFieldAttributeNullable)
         fail("Only nullable text fields of 1024 characters are supported.");
     fieldNames_ << name;
 }
@@ -61,7 +63,8 @@ void PlayerTable::addNew() {
 }
 
 void PlayerTable::deleteCurrent() {
-    if (!hasCurrentRow()) fail("Either BOF or EOF is True, or the current record has been deleted.");
+    if (!hasCurrentRow())
+        fail("Either BOF or EOF is True, or the current record has been deleted.");
     const int row = position_;
     if (observer_) observer_->aboutToRemoveRow(row);
     rows_.erase(rows_.begin() + row);
@@ -121,7 +124,9 @@ void PlayerTable::setPosition(int row) {
 
 void PlayerTable::checkField(int field) const {
     if (field < 0 || field >= fieldCount())
-        fail("Item cannot be found in the collection corresponding to the requested name or ordinal.");
+        fail(
+            "Item cannot be found in the collection corresponding to the requested name or "
+            "ordinal.");
 }
 
 void PlayerTable::checkLength(const FieldValue& value) {
@@ -131,18 +136,21 @@ void PlayerTable::checkLength(const FieldValue& value) {
 
 FieldValue PlayerTable::value(int field) const {
     checkField(field);
-    if (!hasCurrentRow()) fail("Either BOF or EOF is True, or the current record has been deleted.");
+    if (!hasCurrentRow())
+        fail("Either BOF or EOF is True, or the current record has been deleted.");
     return rows_[position_].fields[field];
 }
 
 void PlayerTable::setValue(int field, FieldValue value) {
     checkField(field);
-    if (!hasCurrentRow()) fail("Either BOF or EOF is True, or the current record has been deleted.");
+    if (!hasCurrentRow())
+        fail("Either BOF or EOF is True, or the current record has been deleted.");
     setAt(position_, field, std::move(value));
 }
 
 PlayerTable::Bookmark PlayerTable::bookmark() const {
-    if (!hasCurrentRow()) fail("Either BOF or EOF is True, or the current record has been deleted.");
+    if (!hasCurrentRow())
+        fail("Either BOF or EOF is True, or the current record has been deleted.");
     return rows_[position_].mark;
 }
 
@@ -158,15 +166,24 @@ void PlayerTable::setBookmark(Bookmark mark) {
     fail("The bookmark refers to a row that no longer exists.");
 }
 
+void PlayerTable::checkRow(int row) const {
+    if (row < 0 || row >= recordCount())
+        throw std::runtime_error("Row " + std::to_string(row + 1) +
+                                 " does not exist; the table has " + std::to_string(recordCount()) +
+                                 " rows.");
+}
+
 const FieldValue& PlayerTable::at(int row, int field) const {
     checkField(field);
-    return rows_.at(row).fields[field];
+    checkRow(row);
+    return rows_[row].fields[field];
 }
 
 void PlayerTable::setAt(int row, int field, FieldValue value) {
     checkField(field);
+    checkRow(row);
     checkLength(value);
-    rows_.at(row).fields[field] = std::move(value);
+    rows_[row].fields[field] = std::move(value);
     if (observer_) observer_->fieldChanged(row, field);
 }
 

@@ -4,12 +4,11 @@
 // and position rules of a recordset (append, update, delete with the position
 // staying on the removed row until the next move, moves, EOF/BOF, bookmarks).
 
+#include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <QString>
-#include <QStringList>
 
 namespace kelvaron::roster {
 
@@ -25,7 +24,7 @@ inline constexpr int kCursorTypeDynamic = 2;
 // Receives every change of the table, so a view can follow it without
 // copying the table.
 class PlayerTableObserver {
-public:
+  public:
     virtual ~PlayerTableObserver() = default;
     virtual void aboutToInsertRow(int row) = 0;
     virtual void rowInserted(int row) = 0;
@@ -36,7 +35,7 @@ public:
 };
 
 class PlayerTable {
-public:
+  public:
     // The five field names, also the grid's column headings.
     static const QStringList& standardFieldNames();
     static constexpr int kStandardFieldCount = 5;
@@ -66,8 +65,8 @@ public:
     // True when the position is on a row that exists (not EOF/BOF, not deleted).
     bool hasCurrentRow() const;
 
-    void addNew();  // appends a row of nulls at the end and makes it current
-    void update() {}  // rows are confirmed at once
+    void addNew();         // appends a row of nulls at the end and makes it current
+    void update() {}       // rows are confirmed at once
     void deleteCurrent();  // throws when there is no current row
     void moveFirst();
     void moveLast();
@@ -83,7 +82,7 @@ public:
     FieldValue value(int field) const;
     void setValue(int field, FieldValue value);
 
-    Bookmark bookmark() const;  // throws when there is no current row
+    Bookmark bookmark() const;        // throws when there is no current row
     void setBookmark(Bookmark mark);  // throws when the row is gone
 
     // Direct access by ordinal for views (no position change).
@@ -92,12 +91,13 @@ public:
 
     void setObserver(PlayerTableObserver* observer) { observer_ = observer; }
 
-private:
+  private:
     struct Row {
         Bookmark mark;
         std::vector<FieldValue> fields;
     };
     void checkField(int field) const;
+    void checkRow(int row) const;
     static void checkLength(const FieldValue& value);
     void notifyCurrent();
 

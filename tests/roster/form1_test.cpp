@@ -133,6 +133,7 @@ TEST_F(Form1Test, LoadShowsSixteenEmptyRowsWithTheDesignedColumnsOnAFirstRun) {
     ASSERT_TRUE(form->Form_Load());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(form->windowTitle(), "Kelvaron");
+    EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_TRUE(form->updatesEnabled());
     EXPECT_EQ(form->playerTableModel().rowCount(), 16);
     EXPECT_EQ(form->DataGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Email Address");
@@ -175,6 +176,8 @@ TEST_F(Form1Test, ClosingSavesOnceAndEndsTheProgram) {
     ASSERT_TRUE(form->Form_Load());
     showActive();
     form->Text1[13]->setText("  Coach O'Neil  ");
+    const QString longText(40000, 'w');  // a box has no length limit
+    form->Text1[2]->setText(longText);
     // A cell still being edited when the window closes is kept.
     const QModelIndex cell = form->playerTableModel().index(1, 0);
     form->DataGrid1->setCurrentIndex(cell);
@@ -185,6 +188,7 @@ TEST_F(Form1Test, ClosingSavesOnceAndEndsTheProgram) {
     form->close();
     EXPECT_EQ(store.commits, 1);
     EXPECT_EQ(store.values["13 Coach's Name"], "  Coach O'Neil  ");
+    EXPECT_EQ(store.values["2 Organization"], longText);
     EXPECT_EQ(store.values["RowSource 2"], "Half typed");
     EXPECT_EQ(store.values["RowCount"], "16");
     EXPECT_EQ(ended, 1);

@@ -36,6 +36,8 @@ TEST(PlayerTable, AddNewAppendsANullRowAndMakesItCurrent) {
     table.setValue(1, QString("0"));
     table.update();
     EXPECT_EQ(table.at(4, 1), QString("0"));
+    EXPECT_THROW(table.at(5, 0), std::runtime_error);
+    EXPECT_THROW(table.setAt(-1, 0, QString()), std::runtime_error);
 }
 
 TEST(PlayerTable, DeleteKeepsThePositionOnTheRemovedRowUntilTheNextMove) {
