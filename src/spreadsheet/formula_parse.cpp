@@ -619,16 +619,25 @@ void printInto(const Node& n, std::string& out) {
             break;
         case Node::Type::Ref:
         case Node::Type::Area: {
-            if (n.hasSheet) out += sheetPrefix(n.sheet) + "!";
+            if (n.hasSheet) {
+                out += sheetPrefix(n.sheet);
+                out += '!';
+            }
             bool wholeColumns = n.type == Node::Type::Area && n.a.row == 0 &&
                                 n.b.row == kMaxRows - 1 && n.a.rowAbs && n.b.rowAbs;
             if (wholeColumns) {
-                out += (n.a.colAbs ? "$" : "") + columnLetters(n.a.col) + ":" +
-                       (n.b.colAbs ? "$" : "") + columnLetters(n.b.col);
+                if (n.a.colAbs) out += '$';
+                out += columnLetters(n.a.col);
+                out += ':';
+                if (n.b.colAbs) out += '$';
+                out += columnLetters(n.b.col);
                 break;
             }
             out += refEndText(n.a);
-            if (n.type == Node::Type::Area) out += ":" + refEndText(n.b);
+            if (n.type == Node::Type::Area) {
+                out += ':';
+                out += refEndText(n.b);
+            }
             break;
         }
         case Node::Type::BadRef:
