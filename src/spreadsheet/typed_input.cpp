@@ -180,7 +180,8 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
 const std::int64_t kEpoch = daysFromCivil(1899, 12, 31);
 
 // A date in the locale's short date order (M/D/YYYY for en-US; two-digit
-// years from 1930 to 2029) or ISO yyyy-mm-dd; its serial number.
+// years from 1930 to 2029), or year first with four digits (ISO yyyy-mm-dd);
+// its serial number.
 std::optional<double> parseDate(std::string_view s, const InputLocale& loc) {
     int parts[3];
     std::size_t lens[3];
@@ -204,8 +205,8 @@ std::optional<double> parseDate(std::string_view s, const InputLocale& loc) {
     if (i != s.size()) return std::nullopt;
     // Which part is the year, the month and the day.
     int yi = 2, mi = 0, di = 1;
-    if (lens[0] == 4 && sep == '-')
-        yi = 0, mi = 1, di = 2;  // ISO
+    if (lens[0] == 4)
+        yi = 0, mi = 1, di = 2;  // ISO, and 2012/3/14
     else if (loc.dateOrder == "DMY")
         di = 0, mi = 1, yi = 2;
     else if (loc.dateOrder == "YMD")

@@ -72,6 +72,7 @@ TEST(TypedInput, TableOfEnUsCases) {
         // Dates.
         {"3/14/2012", Kind::Number, 40982, "", "m/d/yyyy"},
         {"2020-02-29", Kind::Number, 43890, "", "m/d/yyyy"},
+        {"2012/3/14", Kind::Number, 40982, "", "m/d/yyyy"},
         {"1/2/29", Kind::Number, 47120, "", "m/d/yyyy"},
         {"1/2/30", Kind::Number, 10960, "", "m/d/yyyy"},
         {"1/1/1900", Kind::Number, 1, "", "m/d/yyyy"},
