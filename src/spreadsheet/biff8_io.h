@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "spreadsheet/model.h"
@@ -82,10 +83,8 @@ enum Record : std::uint16_t {
 // Most bytes of data one record may carry; longer data goes on in CONTINUE records.
 inline constexpr std::size_t kMaxRecordData = 8224;
 
-// UTF-8 to UTF-16 code units; malformed bytes become U+FFFD.
-inline std::u16string toUtf16(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
+// Appends the UTF-16 code units of UTF-8 text; malformed bytes become U+FFFD.
+inline void appendUtf16(std::string_view text, std::u16string& out) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -120,6 +119,13 @@ inline std::u16string toUtf16(const std::string& text) {
             out.push_back(static_cast<char16_t>(cp));
         }
     }
+}
+
+// UTF-8 to UTF-16 code units; malformed bytes become U+FFFD.
+inline std::u16string toUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    appendUtf16(text, out);
     return out;
 }
 

@@ -69,11 +69,16 @@ class Out {
     }
     // Characters of a string, 8-bit when `compressed`, else UTF-16LE.
     void chars(const char16_t* units, std::size_t count, bool compressed) {
+        std::size_t at = bytes.size();
+        bytes.resize(at + count * (compressed ? 1 : 2));
+        std::uint8_t* p = bytes.data() + at;
         for (std::size_t i = 0; i < count; ++i) {
-            if (compressed)
-                u8(static_cast<std::uint8_t>(units[i]));
-            else
-                u16(static_cast<std::uint16_t>(units[i]));
+            if (compressed) {
+                p[i] = static_cast<std::uint8_t>(units[i]);
+            } else {
+                p[2 * i] = static_cast<std::uint8_t>(units[i]);
+                p[2 * i + 1] = static_cast<std::uint8_t>(units[i] >> 8);
+            }
         }
     }
     // A string with its character count (1 or 2 bytes) and flag byte.
@@ -106,7 +111,7 @@ class ContinuedRecord {
     // A string with a 2-byte count: its header and first character are
     // never split; each CONTINUE that carries the rest of its characters
     // starts with its own compressed/UTF-16 flag byte.
-    void string(const std::u16string& s) {
+    void string(std::u16string_view s) {
         bool compressed = fitsCompressed(s.data(), s.size());
         ensure(3 + (s.empty() ? 0 : (compressed ? 1 : 2)));
         out_.u16(static_cast<std::uint16_t>(s.size()));
@@ -254,7 +259,12 @@ class Writer {
     std::unordered_map<std::string, std::uint16_t> formatIndex_;
     std::vector<std::vector<std::uint8_t>> cellXfs_;  // from XF 15 on
     std::vector<std::uint16_t> styleXf_;              // StyleId -> XF index
-    std::vector<std::u16string> sst_;
+    // The shared strings' UTF-16 text, one after the other, and where each is.
+    std::u16string sstPool_;
+    std::vector<std::pair<std::size_t, std::size_t>> sst_;
+    std::u16string_view sstString(std::size_t i) const {
+        return std::u16string_view(sstPool_).substr(sst_[i].first, sst_[i].second);
+    }
     std::unordered_map<std::string_view, std::uint32_t> sstIndex_;
     std::uint32_t sstTotal_ = 0;
     // The SST index of every text cell, in the order the cells are written.
@@ -401,6 +411,7 @@ class Writer {
         std::size_t total = 0;
         for (const Sheet& s : wb_.sheets()) total += s.cellCount();
         sstIndex_.reserve(total);
+        sstPool_.reserve(total * 8);
         cellStrings_.reserve(total);
         for (const Sheet& sheet : wb_.sheets()) {
             sheet.forEachCell([&](int row, int col, const Cell& cell) {
@@ -410,13 +421,15 @@ class Writer {
                                                          static_cast<std::uint32_t>(sst_.size()));
                 cellStrings_.push_back(it->second);
                 if (!added) return;
-                std::u16string wide = toUtf16(cell.value.text);
-                if (wide.size() > kMaxCellTextLength)
+                std::size_t start = sstPool_.size();
+                appendUtf16(cell.value.text, sstPool_);
+                std::size_t length = sstPool_.size() - start;
+                if (length > kMaxCellTextLength)
                     throw Error("Text too long in " + sheetCellName(sheet, row, col) + ": " +
-                                std::to_string(wide.size()) +
+                                std::to_string(length) +
                                 " characters, a cell holds at most 32,767");
-                sstBytes_ += 3 + wide.size() * 2;
-                sst_.push_back(std::move(wide));
+                sstBytes_ += 3 + length * 2;
+                sst_.emplace_back(start, length);
             });
             // Formula text results go in STRING records; check their length too.
             sheet.forEachCell([&](int row, int col, const Cell& cell) {
@@ -622,16 +635,15 @@ class Writer {
         std::size_t perBucket = std::max<std::size_t>(8, (sst_.size() + 127) / 128);
         std::vector<std::pair<std::uint32_t, std::uint16_t>> buckets;
         for (std::size_t i = 0; i < sst_.size(); ++i) {
+            std::u16string_view text = sstString(i);
             if (i % perBucket == 0) {
                 std::size_t need =
-                    3 + (sst_[i].empty()
-                             ? 0
-                             : (fitsCompressed(sst_[i].data(), sst_[i].size()) ? 1 : 2));
+                    3 + (text.empty() ? 0 : (fitsCompressed(text.data(), text.size()) ? 1 : 2));
                 rec.ensure(need);
                 buckets.emplace_back(static_cast<std::uint32_t>(out_.pos()),
                                      static_cast<std::uint16_t>(out_.pos() - rec.recordStart()));
             }
-            rec.string(sst_[i]);
+            rec.string(text);
         }
         rec.finish();
         // EXTSST: every perBucket-th string's stream position and offset in its record.
