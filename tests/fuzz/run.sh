@@ -63,8 +63,11 @@ for name in "${names[@]}"; do
   else
     failed=$((failed + 1))
     failures+=("$name")
-    echo "fuzz: fuzz_$name FAILED; the end of its log:"
-    tail -n 60 "$log"
+    echo "fuzz: fuzz_$name FAILED; its report:"
+    # From the first error line to the sanitizer's or libFuzzer's summary.
+    awk '!on && /ERROR|runtime error:|ALARM|out-of-memory|deadly signal/ { on = 1 }
+         on && n++ < 60 { print } on && /^SUMMARY:/ { exit }' "$log"
+    grep -m1 'Test unit written' "$log" || true
     echo "fuzz: inputs that failed are in $artifacts/"
   fi
   rm -rf "$scratch"
