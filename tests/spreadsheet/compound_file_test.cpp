@@ -135,6 +135,28 @@ TEST(CompoundFile, RejectsStreamNamesTheFormatCannotHold) {
     EXPECT_NO_THROW(cfb::write({{std::string(31, 'x'), {}}}));
 }
 
+// A workbook another program saved: its property streams live in the mini
+// stream, its workbook in regular sectors.
+TEST(CompoundFile, ReadsAFileWrittenByAnotherProgram) {
+    std::ifstream in(KELVARON_SOURCE_DIR "/tests/fixtures/template-libreoffice.xls",
+                     std::ios::binary);
+    ASSERT_TRUE(in) << "fixture missing";
+    const Bytes file{std::istreambuf_iterator<char>(in), {}};
+    const auto streams = cfb::read(file);
+    std::vector<std::string> names;
+    for (const auto& s : streams) names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Workbook",
+                                               "\x01"
+                                               "CompObj",
+                                               "\x01Ole", "\x05SummaryInformation",
+                                               "\x05"
+                                               "DocumentSummaryInformation"}));
+    const Bytes workbook = cfb::readStream(file, "Workbook");
+    ASSERT_GE(workbook.size(), 4096u);
+    EXPECT_EQ(get32(workbook, 0) & 0xFFFF, 0x0809u) << "does not start with a BOF record";
+    expectSameStreams(streams, cfb::read(cfb::write(streams)));
+}
+
 TEST(CompoundFile, SkipsStreamsInsideSubStorages) {
     Bytes file = cfb::write({{"Inner", pattern(10, 1)}, {"Sub", {}}, {"Workbook", pattern(20, 2)}});
     // Rewire: root -> Workbook, its left sibling the storage Sub holding Inner.
