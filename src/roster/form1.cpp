@@ -245,9 +245,10 @@ void Form1::buildControls() {
     DataGrid1->setModel(model_);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing starts an edit. A click on the selected row does not: its delayed
+    // edit would land in the middle of what the user is already typing.
     DataGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::SelectedClicked);
+                               QAbstractItemView::EditKeyPressed);
     // Tab leaves the grid for the next control rather than walking its cells.
     DataGrid1->setTabKeyNavigation(false);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 4);

@@ -64,6 +64,10 @@ class Form1Test : public testing::Test {
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     }
+    // Keys as the keyboard sends them: each to the widget that has the focus then.
+    void type(const QString& text) {
+        for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
     QWidget* tab() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         return QApplication::focusWidget();
@@ -329,6 +333,21 @@ TEST_F(Form1Test, TheGridSelectionAndTheCurrentRowAreOneThing) {
 
     table.addNew();
     EXPECT_EQ(form->DataGrid1->currentIndex().row(), 15);
+}
+
+TEST_F(Form1Test, TypingRightAfterClickingTheSelectedRowKeepsEveryKey) {
+    ASSERT_TRUE(form->Form_Load());
+    showActive();
+    form->Text1[15]->setFocus(Qt::OtherFocusReason);
+    // Row 1 is current and selected after loading; click it and type at once.
+    const QRect cell = form->DataGrid1->visualRect(form->playerTableModel().index(0, 0));
+    QTest::mouseClick(form->DataGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    type("Ann");
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    type(" Lee");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the grid stores the edit right after the key
+    EXPECT_EQ(form->playerTable().at(0, 0), QString("Ann Lee"));
 }
 
 TEST_F(Form1Test, AnOverlongCellEditIsRefusedWithAMessage) {
