@@ -298,8 +298,6 @@ class Writer {
             }
             sheetNames_.push_back(std::move(wide));
             sheetNamesUtf8_.push_back(s.name());
-            s.forEachCell(
-                [&](int, int, const Cell& cell) { anyFormula_ = anyFormula_ || cell.isFormula(); });
         }
     }
 
@@ -415,7 +413,16 @@ class Writer {
         cellStrings_.reserve(total);
         for (const Sheet& sheet : wb_.sheets()) {
             sheet.forEachCell([&](int row, int col, const Cell& cell) {
-                if (cell.isFormula() || cell.value.kind != Value::Kind::Text) return;
+                if (cell.isFormula()) {
+                    anyFormula_ = true;
+                    // A text result goes in a STRING record; it is bounded like a cell's text.
+                    if (cell.value.kind == Value::Kind::Text &&
+                        toUtf16(cell.value.text).size() > kMaxCellTextLength)
+                        throw Error("Text too long in " + sheetCellName(sheet, row, col) +
+                                    ": a cell holds at most 32,767 characters");
+                    return;
+                }
+                if (cell.value.kind != Value::Kind::Text) return;
                 ++sstTotal_;
                 auto [it, added] = sstIndex_.try_emplace(std::string_view(cell.value.text),
                                                          static_cast<std::uint32_t>(sst_.size()));
@@ -430,13 +437,6 @@ class Writer {
                                 " characters, a cell holds at most 32,767");
                 sstBytes_ += 3 + length * 2;
                 sst_.emplace_back(start, length);
-            });
-            // Formula text results go in STRING records; check their length too.
-            sheet.forEachCell([&](int row, int col, const Cell& cell) {
-                if (cell.isFormula() && cell.value.kind == Value::Kind::Text &&
-                    toUtf16(cell.value.text).size() > kMaxCellTextLength)
-                    throw Error("Text too long in " + sheetCellName(sheet, row, col) +
-                                ": a cell holds at most 32,767 characters");
             });
         }
     }
