@@ -2,11 +2,34 @@
 
 #include <cstdio>
 
+#include <QtGlobal>
+
+#include "roster/roster_persistence.h"
+#include "shell/error_trap.h"
+#include "shell/settings_store.h"
+
 namespace kelvaron::workbook {
 
-HeadlessSession::HeadlessSession() { shell::setUserInteraction(this); }
+namespace {
 
-HeadlessSession::~HeadlessSession() { shell::setUserInteraction(nullptr); }
+// Qt's note that XDG_RUNTIME_DIR is unset says nothing about the run; every
+// other message passes through.
+void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
+HeadlessSession::HeadlessSession() {
+    shell::setUserInteraction(this);
+    qInstallMessageHandler(quietMessageHandler);
+}
+
+HeadlessSession::~HeadlessSession() {
+    qInstallMessageHandler(nullptr);
+    shell::setUserInteraction(nullptr);
+}
 
 int HeadlessSession::messageBox(const QString& text, int style, const QString& title) {
     QString shown = text;
@@ -24,8 +47,13 @@ int HeadlessSession::messageBox(const QString& text, int style, const QString& t
 
 namespace kelvaron::workbook {
 
-std::optional<QString> loadSavedRoster(roster::RosterData&) {
-    return QStringLiteral("reading the saved roster is not built yet");
+std::optional<QString> loadSavedRoster(roster::RosterData& data) {
+    // The same steps as the main window's load, reported through this run's
+    // interaction: a failing step fails the run.
+    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"));
+    roster::LoadRoster(data, shell::settingsStore(), trap);
+    if (trap.failures() > 0) return QStringLiteral("the saved roster could not be read");
+    return std::nullopt;
 }
 
 }  // namespace kelvaron::workbook
