@@ -50,6 +50,13 @@ void CopyWholeFile(const QString& source, const QString& target) {
             fail(source, target, reason);
         }
     }
+    // Flush before commit: QSaveFile::commit() in Qt 6.4 misses a failed flush of buffered
+    // data (a full disk) and would put an empty file in place of the target.
+    if (!out.flush()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        fail(source, target, reason);
+    }
     if (!out.commit()) fail(source, target, out.errorString());
 }
 

@@ -383,11 +383,15 @@ void Form2::PushButton6_Click() {
             trap(122, [&] { yes = answer == shell::kResultYes; });
             if (yes)
                 trap(124, [&] {
-                    // The temporary workbook itself is never deleted as a target:
-                    // copying it onto itself then leaves it as it is.
+                    // The old file is not deleted before the copy: the copy replaces
+                    // it in one step once complete, so a failed copy (a full disk)
+                    // leaves it as it was. A read-only one is made writable so that
+                    // it can be replaced. Copying the temporary workbook onto itself
+                    // leaves it as it is.
                     if (QFileInfo(target).canonicalFilePath() !=
                         QFileInfo(mExcelFile).canonicalFilePath())
-                        shell::RemoveFile(target);
+                        QFile::setPermissions(target, QFile::permissions(target) |
+                                                          QFileDevice::WriteOwner);
                 });
         } else {
             trap(126, [&] { answer = shell::kResultYes; });

@@ -282,7 +282,9 @@ void FileSettingsStore::commit() {
         if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
         const QByteArray bytes = format(s.values);
         if (file.write(bytes) != bytes.size()) fail(file.errorString());
-        if (!file.commit()) fail(file.errorString());
+        // Flush before commit: QSaveFile::commit() in Qt 6.4 misses a failed flush of buffered
+        // data (a full disk) and would put an empty file in place of the target.
+        if (!file.flush() || !file.commit()) fail(file.errorString());
         s.dirty = false;
     }
 }

@@ -180,7 +180,10 @@ void WorkbookDocument::saveAs(const std::string& path, int fileFormat) {
     if (!file.open(QIODevice::WriteOnly))
         throw Error("Cannot save " + path + ": " + file.errorString().toStdString());
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit())
+    // Flush before commit: QSaveFile::commit() in Qt 6.4 misses a failed flush of buffered
+    // data (a full disk) and would put an empty file in place of the target.
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush() ||
+        !file.commit())
         throw Error("Cannot save " + path + ": " + file.errorString().toStdString());
     fullName_ = QFileInfo(qPath(path)).absoluteFilePath().toStdString();
 }

@@ -118,7 +118,9 @@ std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     if (file.write(bytes) != bytes.size()) return file.errorString();
-    if (!file.commit()) return file.errorString();
+    // Flush before commit: QSaveFile::commit() in Qt 6.4 misses a failed flush of buffered
+    // data (a full disk) and would put an empty file in place of the target.
+    if (!file.flush() || !file.commit()) return file.errorString();
     return std::nullopt;
 }
 

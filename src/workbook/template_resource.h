@@ -8,4 +8,9 @@ namespace kelvaron::workbook {
 
 std::span<const std::uint8_t> templateBytes();
 
+// Makes templateBytes() give `bytes` instead of the built-in template (tests
+// of a damaged resource); the bytes must outlive their use. An empty span
+// restores the built-in template.
+void setTemplateBytesOverride(std::span<const std::uint8_t> bytes);
+
 }  // namespace kelvaron::workbook

@@ -1,0 +1,395 @@
+// Faults met on a real system: the temporary folder missing or read-only, the
+// disk full while the workbook is saved, the saved-to target on a read-only
+// file system, the settings store unwritable at close, and a damaged template
+// resource. Each is reported, leaves no partial or clobbered file, and the
+// program goes on.
+//
+// Read-only and full file systems are small tmpfs mounts, so these cases need
+// root (skipped otherwise); folder modes are checked as an ordinary user only,
+// since root ignores them.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "fake_clipboard.h"
+#include "fake_roster_window.h"
+#include "fake_user_interaction.h"
+#include "preview/form2.h"
+#include "roster/sample_data.h"
+#include "shell/settings_store.h"
+#include "workbook/commands.h"
+#include "workbook/generate_report.h"
+#include "workbook/session_helpers.h"
+#include "workbook/template_resource.h"
+
+using namespace kelvaron;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A tmpfs of `size` mounted on a fresh folder for the life of the object.
+// Needs root; ok() is false when the mount is not possible here.
+class TmpfsMount {
+  public:
+    explicit TmpfsMount(const char* size) {
+        if (geteuid() != 0 || !parent_.isValid()) return;
+        path_ = parent_.filePath(QStringLiteral("mnt"));
+        QDir().mkpath(path_);
+        const std::string options = std::string("size=") + size + ",mode=0777";
+        mounted_ =
+            ::mount("tmpfs", path_.toLocal8Bit().constData(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~TmpfsMount() {
+        if (mounted_) ::umount2(path_.toLocal8Bit().constData(), MNT_DETACH);
+    }
+    bool ok() const { return mounted_; }
+    QString path() const { return path_; }
+    QString file(const char* name) const { return path_ + "/" + QString::fromUtf8(name); }
+    // Remounts read-only or writable again.
+    bool setReadOnly(bool readOnly) {
+        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+        return ::mount("tmpfs", path_.toLocal8Bit().constData(), "tmpfs", flags, nullptr) == 0;
+    }
+
+  private:
+    QTemporaryDir parent_;
+    QString path_;
+    bool mounted_ = false;
+};
+
+// Fills what is left of a file system with one file named "filler".
+void fill(const TmpfsMount& disk) {
+    QFile filler(disk.file("filler"));
+    if (!filler.open(QIODevice::WriteOnly)) return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+
+#define REQUIRE_TMPFS(mount) \
+    if (!(mount).ok()) GTEST_SKIP() << "needs root and tmpfs (mount is not possible here)"
+
+// Keeps what the generation hands to the preview.
+struct RecordingPreview : workbook::PreviewTarget {
+    void setPicture(const QImage& p) override { picture = p; }
+    void setExcelFile(const QString& f) override { excelFile = f; }
+    void showPreview() override { shown = true; }
+    QImage picture;
+    QString excelFile;
+    bool shown = false;
+};
+
+roster::PlayerTable rosterOf(int players) {
+    std::vector<test::PlayerRow> rows;
+    for (int i = 1; i <= players; ++i)
+        rows.push_back(test::textRow(QStringLiteral("Player %1").arg(i), "6/15/2005", "555 0101",
+                                     QStringLiteral("p%1@example.org").arg(i), "Parent"));
+    return test::makePlayerTable(rows);
+}
+
+class Faults : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.isValid());
+        oldTemp_ = qgetenv("TEMP");
+        workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
+    }
+    void TearDown() override {
+        workbook::setProcessLister({});
+        workbook::setTemplateBytesOverride({});
+        if (oldTemp_.isNull())
+            qunsetenv("TEMP");
+        else
+            qputenv("TEMP", oldTemp_);
+    }
+    void useTemp(const QString& folder) { qputenv("TEMP", folder.toLocal8Bit()); }
+
+    // Generates with the window, then checks what every fault must leave: the
+    // preview still shown, the main window hidden, a report naming `line`.
+    void generate(int players, int line) {
+        window.replacePlayerTable(rosterOf(players));
+        window.boxes = {{0, "Flying Bears"}, {1, "2026"}};
+        workbook::GenerateReport0(window, preview);
+        ASSERT_FALSE(ui.errorReports().empty()) << "the fault was not reported";
+        EXPECT_TRUE(ui.errorReports()[0].text.contains(
+            QStringLiteral("GenerateReport0 at line %1\r\r").arg(line)))
+            << ui.errorReports()[0].text.toStdString();
+        EXPECT_TRUE(preview.shown);
+        EXPECT_FALSE(window.visible);
+    }
+
+    // The headless command on the sample roster; restores the fake interaction
+    // that the command's own session replaces.
+    int generateHeadless(const QString& output) {
+        const int code =
+            workbook::runGenerateCommand({"--sample", "--output", output.toStdString()});
+        shell::setUserInteraction(&ui);
+        return code;
+    }
+
+    QTemporaryDir scratch;
+    test::FakeUserInteraction ui;
+    test::FakeClipboard clipboard;
+    test::FakeRosterWindow window;
+    RecordingPreview preview;
+    QByteArray oldTemp_;
+};
+
+TEST_F(Faults, MissingTemporaryFolderIsReportedAndNothingIsCreated) {
+    const QString missing = scratch.filePath(QStringLiteral("gone"));
+    useTemp(missing);
+    generate(3, 120);
+    EXPECT_TRUE(ui.errorReports()[0].text.contains(missing))
+        << ui.errorReports()[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(preview.picture.isNull());
+
+    const QString output = scratch.filePath(QStringLiteral("out.xls"));
+    EXPECT_EQ(generateHeadless(output), 1);
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(Faults, ReadOnlyTemporaryFolderIsReportedAndStaysEmpty) {
+    // Root writes through folder modes, so the read-only folder is a
+    // read-only file system there, and a folder without write permission
+    // for everyone else.
+    std::optional<TmpfsMount> mount;
+    QString folder;
+    if (geteuid() == 0) {
+        mount.emplace("64k");
+        REQUIRE_TMPFS(*mount);
+        ASSERT_TRUE(mount->setReadOnly(true));
+        folder = mount->path();
+    } else {
+        folder = scratch.filePath(QStringLiteral("readonly"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    }
+    useTemp(folder);
+    generate(3, 120);
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+
+    const QString output = scratch.filePath(QStringLiteral("out.xls"));
+    EXPECT_EQ(generateHeadless(output), 1);
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    if (!mount) ::chmod(folder.toLocal8Bit().constData(), 0755);
+}
+
+TEST_F(Faults, DiskFullWhileSavingTheWorkbookLeavesNoPartialWorkbook) {
+    // Room for the template (7.5 KB) but not for a workbook of 3,000 players.
+    TmpfsMount disk("64k");
+    REQUIRE_TMPFS(disk);
+    useTemp(disk.path());
+    generate(3000, 158);
+    EXPECT_TRUE(ui.errorReports()[0].text.contains(QRegularExpression("[1-9]{8}dorvik\\.xls")))
+        << ui.errorReports()[0].text.toStdString();
+    // Neither the partial workbook nor the scratch files stay behind.
+    EXPECT_TRUE(filesIn(disk.path()).isEmpty()) << filesIn(disk.path()).join(", ").toStdString();
+    EXPECT_TRUE(preview.picture.isNull());
+
+    // The same roster fits when there is room: the program goes on.
+    ASSERT_TRUE(::mount("tmpfs", disk.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT,
+                        "size=256m") == 0);
+    ui.messages.clear();
+    preview = RecordingPreview();
+    workbook::GenerateReport0(window, preview);
+    EXPECT_TRUE(ui.errorReports().empty()) << ui.errorReports()[0].text.toStdString();
+    EXPECT_FALSE(preview.picture.isNull());
+    EXPECT_EQ(filesIn(disk.path()), QStringList{QFileInfo(preview.excelFile).fileName()});
+}
+
+TEST_F(Faults, HeadlessOutputOnAFullDiskKeepsTheExistingFile) {
+    TmpfsMount disk("64k");
+    REQUIRE_TMPFS(disk);
+    useTemp(scratch.path());
+    const QString output = disk.file("roster.xls");
+    ASSERT_TRUE(writeAll(output, "yesterday's roster"));
+    fill(disk);
+    EXPECT_EQ(generateHeadless(output), 1);
+    EXPECT_EQ(readAll(output), "yesterday's roster");
+    EXPECT_EQ(filesIn(disk.path()), (QStringList{"filler", "roster.xls"}));
+    // The temporary workbook is gone too.
+    EXPECT_TRUE(filesIn(scratch.path()).isEmpty())
+        << filesIn(scratch.path()).join(", ").toStdString();
+}
+
+TEST_F(Faults, SavingToAReadOnlyTargetIsReportedAndTheTargetIsUnchanged) {
+    TmpfsMount target("1m");
+    REQUIRE_TMPFS(target);
+    const QString temporaryWorkbook = scratch.filePath(QStringLiteral("12345678dorvik.xls"));
+    ASSERT_TRUE(writeAll(temporaryWorkbook, QByteArray(20000, 'w')));
+    const QString saved = target.file("roster.xls");
+    ASSERT_TRUE(writeAll(saved, "last season"));
+    ASSERT_TRUE(target.setReadOnly(true));
+
+    int shown = 0, ended = 0;
+    preview::Form2 form([&] { ++shown; }, [&] { ++ended; });
+    form.mExcelFile = temporaryWorkbook;
+    for (const QString& name : {saved, target.file("new.xls")}) {
+        SCOPED_TRACE(name.toStdString());
+        ui.messages.clear();
+        ui.saveNames = {name};
+        ui.answers = {shell::kResultYes};  // replace the existing file
+        form.PushButton6_Click();
+        ASSERT_EQ(ui.errorReports().size(), 1u);
+        EXPECT_TRUE(ui.errorReports()[0].text.contains("PushButton6_Click at line 130\r\r"));
+        EXPECT_EQ(ui.messages.back().text, "Done.");
+    }
+    EXPECT_EQ(readAll(saved), "last season");
+    EXPECT_EQ(filesIn(target.path()), QStringList{"roster.xls"});
+    // The temporary workbook stays for another try; the window goes on.
+    EXPECT_EQ(readAll(temporaryWorkbook).size(), 20000);
+    EXPECT_EQ(ended, 0);
+
+    ASSERT_TRUE(target.setReadOnly(false));
+    ui.messages.clear();
+    ui.saveNames = {saved};
+    ui.answers = {shell::kResultYes};
+    form.PushButton6_Click();
+    EXPECT_TRUE(ui.errorReports().empty());
+    EXPECT_EQ(readAll(saved), QByteArray(20000, 'w'));
+}
+
+TEST_F(Faults, SavingASmallWorkbookToAFullDiskKeepsTheTarget) {
+    // A workbook smaller than the file layer's write buffer: the failure only
+    // shows when the buffer is flushed.
+    TmpfsMount target("64k");
+    REQUIRE_TMPFS(target);
+    const QString temporaryWorkbook = scratch.filePath(QStringLiteral("12345678dorvik.xls"));
+    ASSERT_TRUE(writeAll(temporaryWorkbook, QByteArray(9216, 'w')));
+    const QString saved = target.file("roster.xls");
+    ASSERT_TRUE(writeAll(saved, "last season"));
+    fill(target);
+
+    int shown = 0, ended = 0;
+    preview::Form2 form([&] { ++shown; }, [&] { ++ended; });
+    form.mExcelFile = temporaryWorkbook;
+    ui.saveNames = {saved};
+    ui.answers = {shell::kResultYes};
+    form.PushButton6_Click();
+    ASSERT_EQ(ui.errorReports().size(), 1u);
+    EXPECT_TRUE(ui.errorReports()[0].text.contains("PushButton6_Click at line 130\r\r"));
+    EXPECT_EQ(readAll(saved), "last season");
+    EXPECT_EQ(filesIn(target.path()), (QStringList{"filler", "roster.xls"}));
+    EXPECT_EQ(readAll(temporaryWorkbook).size(), 9216);
+}
+
+TEST_F(Faults, SettingsStoreOnAFullDiskAtCloseKeepsTheOldFile) {
+    TmpfsMount config("64k");
+    REQUIRE_TMPFS(config);
+    shell::FileSettingsStore store(config.path());
+    const QString app = shell::kSettingsApplication, section = shell::kSettingsSection;
+    store.saveSetting(app, section, "0 Team Name", "Flying Bears");
+    store.commit();
+    const QString file = store.filePath(app, section);
+    const QByteArray before = readAll(file);
+    fill(config);
+
+    store.saveSetting(app, section, "RowSource 1", QString(3000, 'p'));
+    EXPECT_THROW(store.commit(), std::runtime_error);
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(shell::FileSettingsStore(config.path()).getSetting(app, section, "0 Team Name", {}),
+              "Flying Bears");
+
+    // Room again: the pending values are written.
+    QFile::remove(config.file("filler"));
+    store.commit();
+    EXPECT_EQ(shell::FileSettingsStore(config.path()).getSetting(app, section, "RowSource 1", {}),
+              QString(3000, 'p'));
+}
+
+TEST_F(Faults, SettingsStoreOnAReadOnlyFileSystemAtCloseKeepsTheOldFileAndThePendingValues) {
+    TmpfsMount config("1m");
+    REQUIRE_TMPFS(config);
+    shell::FileSettingsStore store(config.path());
+    const QString app = shell::kSettingsApplication, section = shell::kSettingsSection;
+    store.saveSetting(app, section, "0 Team Name", "Flying Bears");
+    store.commit();
+    const QString file = store.filePath(app, section);
+    const QByteArray before = readAll(file);
+    ASSERT_FALSE(before.isEmpty());
+
+    ASSERT_TRUE(config.setReadOnly(true));
+    store.saveSetting(app, section, "0 Team Name", "Otters");
+    try {
+        store.commit();
+        ADD_FAILURE() << "the commit on a read-only file system succeeded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file)) << e.what();
+    }
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(filesIn(QFileInfo(file).path()), QStringList{QFileInfo(file).fileName()});
+
+    // Writable again: the pending value is still there and is written.
+    ASSERT_TRUE(config.setReadOnly(false));
+    store.commit();
+    EXPECT_EQ(shell::FileSettingsStore(config.path()).getSetting(app, section, "0 Team Name", {}),
+              "Otters");
+}
+
+TEST_F(Faults, DamagedTemplateResourceIsReportedAndLeavesNoFiles) {
+    const std::span<const std::uint8_t> real = workbook::templateBytes();
+    const std::vector<std::uint8_t> truncated(real.begin(), real.begin() + real.size() / 2);
+    std::vector<std::uint8_t> scrambled(real.begin(), real.end());
+    for (std::size_t i = 512; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
+    const std::vector<std::uint8_t> junk(4096, 0xEE);
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>& bytes;
+    };
+    for (const Case& c :
+         {Case{"truncated", truncated}, Case{"scrambled", scrambled}, Case{"junk", junk}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        useTemp(temp.path());
+        workbook::setTemplateBytesOverride(c.bytes);
+        ui.messages.clear();
+        preview = RecordingPreview();
+        window.replacePlayerTable(rosterOf(3));
+        workbook::GenerateReport0(window, preview);
+        ASSERT_FALSE(ui.errorReports().empty());
+        EXPECT_TRUE(ui.errorReports()[0].text.contains("GenerateReport0 at line 122\r\r"))
+            << ui.errorReports()[0].text.toStdString();
+        EXPECT_TRUE(preview.shown);
+        EXPECT_TRUE(filesIn(temp.path()).isEmpty())
+            << filesIn(temp.path()).join(", ").toStdString();
+
+        const QString output = scratch.filePath(QStringLiteral("out.xls"));
+        EXPECT_EQ(generateHeadless(output), 1);
+        EXPECT_FALSE(QFileInfo::exists(output));
+        EXPECT_TRUE(filesIn(temp.path()).isEmpty());
+    }
+    // The built-in template works again afterwards.
+    workbook::setTemplateBytesOverride({});
+    QTemporaryDir temp;
+    useTemp(temp.path());
+    ui.messages.clear();
+    workbook::GenerateReport0(window, preview);
+    EXPECT_TRUE(ui.errorReports().empty());
+}
+
+}  // namespace
