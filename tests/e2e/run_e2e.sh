@@ -1,0 +1,306 @@
+#!/usr/bin/env bash
+# End-to-end run of the desktop program in a real X server (Xvfb), driven with
+# xdotool: a first start with an empty settings store, the team and two
+# players typed, the example team loaded, Start Creating Template, the preview
+# with its picture, Zoom Out, the workbook saved to a chosen file (byte for
+# byte the temporary workbook), "< Back", a box changed, a second generation,
+# the main window closed, and a second start that finds the roster as left.
+#
+#   run_e2e.sh path/to/kelvaron [artifact folder]
+#
+# Screenshots go to the artifact folder (default: e2e-artifacts beside the
+# executable's build folder). Exits 77 (skipped) when Xvfb, xdotool or
+# ImageMagick's import is missing; the whole run is bounded by E2E_TIMEOUT
+# seconds (default 240). There is no window manager: a click gives the focus,
+# keys go to the window under the pointer, and a window is closed with the
+# WM_DELETE_WINDOW message a window manager would send (wm_delete.py).
+set -uo pipefail
+
+kelvaron=${1:?usage: run_e2e.sh path/to/kelvaron [artifact folder]}
+kelvaron=$(cd "$(dirname "$kelvaron")" && pwd)/$(basename "$kelvaron")
+artifacts=${2:-$(dirname "$(dirname "$kelvaron")")/e2e-artifacts}
+
+skip() {
+  echo "e2e: SKIPPED: $*"
+  exit 77
+}
+for tool in Xvfb xdotool import python3; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (apt-get install xvfb xdotool imagemagick python3)"
+done
+[ -x "$kelvaron" ] || { echo "e2e: no executable at $kelvaron" >&2; exit 1; }
+
+# The whole run under a time limit; the inner run cleans up on the way out.
+if [ -z "${E2E_INNER:-}" ]; then
+  E2E_INNER=1 exec timeout -k 10 "${E2E_TIMEOUT:-240}" "$0" "$kelvaron" "$artifacts"
+fi
+
+work=$(mktemp -d)
+mkdir -p "$artifacts" "$work/config" "$work/temp" "$work/out"
+rm -f "$artifacts"/*.png "$artifacts"/*.log
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "e2e: FAILED: timed out or interrupted" >&2; exit 124' TERM INT
+
+here=$(cd "$(dirname "$0")" && pwd)
+step() { echo "e2e: $*"; }
+fail() {
+  echo "e2e: FAILED: $*" >&2
+  shot "failure" || true
+  [ -f "$work/app.log" ] && { echo "e2e: program output:" >&2; cat "$work/app.log" >&2; cp "$work/app.log" "$artifacts/"; }
+  exit 1
+}
+
+# --- X server on a free display ---------------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+step "Xvfb on $DISPLAY"
+
+export XDG_CONFIG_HOME=$work/config
+export TEMP=$work/temp
+export QT_QPA_PLATFORM=xcb
+unset TMPDIR
+store=$XDG_CONFIG_HOME/Marrowfen/Kelvaron.conf
+
+# --- helpers --------------------------------------------------------------------
+shot() {
+  import -window root "$work/shot.miff" 2>/dev/null && convert_to_png "$work/shot.miff" "$artifacts/$1.png"
+}
+convert_to_png() {
+  if [ -x /usr/bin/convert ]; then /usr/bin/convert "$1" "$2"; else import -window root "$2"; fi
+}
+
+# Visible windows named exactly "$1", one id a line.
+visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+
+size_of() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+  echo "${WIDTH:-0}x${HEIGHT:-0}"
+}
+
+# Waits up to $3 seconds for a visible window named $1 of size $2 (WxH, or
+# "any"); prints its id.
+wait_window() {
+  local name=$1 size=$2 deadline=$((SECONDS + ${3:-20})) w
+  while [ $SECONDS -lt $deadline ]; do
+    for w in $(visible_windows "$name"); do
+      if [ "$size" = any ] || [ "$(size_of "$w")" = "$size" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to $2 seconds until window $1 is no longer visible.
+wait_hidden() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1 && sleep 0.2; }
+# Clicks into a box (which selects its text) and types over it.
+type_box() {
+  click "$1" "$2" "$3"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 10 "$4"
+  sleep 0.1
+}
+key() { xdotool key --clearmodifiers "$@" && sleep 0.15; }
+
+# Clicks a dialog (a visible window other than the ones given) and presses keys.
+other_window() {
+  local deadline=$((SECONDS + ${1:-20})) w known
+  shift
+  while [ $SECONDS -lt $deadline ]; do
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      known=0
+      for k in "$@"; do [ "$w" = "$k" ] && known=1; done
+      [ $known = 0 ] && [ "$(size_of "$w")" != 1x1 ] && { echo "$w"; return 0; }
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+store_value() { grep -m1 "^$1=" "$store" | cut -d= -f2-; }
+
+start_program() {
+  "$kelvaron" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  main=$(wait_window Kelvaron 536x512 30) || fail "the main window did not appear"
+}
+
+# Geometry in pixels of the client area (15 twips a pixel).
+# Main window: boxes Text1 at x 128..513; General frame top 72, Coach frame top 189.
+TEAM_X=320
+TEAM_Y=103 SEASON_Y=133 ORG_Y=163 COACH_Y=220 PHONE_Y=250 EMAIL_Y=280
+START_X=268 START_Y=21      # Start Creating Template
+SAMPLE_X=400 SAMPLE_Y=55    # Load Sample/Example Data
+# Preview window (656x626): Zoom Out, < Back, Save Results To Excel File.
+ZOOM_OUT_X=480 ZOOM_OUT_Y=557
+BACK_X=164 BACK_Y=603
+SAVE_X=488 SAVE_Y=603
+
+# --- first start: empty store -----------------------------------------------------
+step "first start with an empty settings store"
+start_program
+step "main window $main ($(size_of "$main"))"
+sleep 0.5
+type_box "$main" $TEAM_X $TEAM_Y "Flying Bears"
+type_box "$main" $TEAM_X $SEASON_Y "2026 Spring"
+type_box "$main" $TEAM_X $ORG_Y "Northside League"
+type_box "$main" $TEAM_X $COACH_Y "Rhea Calloway"
+type_box "$main" $TEAM_X $PHONE_Y "555 0101"
+type_box "$main" $TEAM_X $EMAIL_Y "coach@example.org"
+# Tab from the e-mail box goes to the grid, on its current (first) row.
+key Tab
+xdotool type --delay 10 "Ada Quill"
+key Return
+key Right
+xdotool type --delay 10 "3/14/2012"
+key Return
+key Down Home
+xdotool type --delay 10 "Bo Strand"
+key Return
+shot "main-typed"
+
+step "load the example team"
+click "$main" $SAMPLE_X $SAMPLE_Y
+sleep 0.5
+shot "main-example"
+
+step "Start Creating Template"
+click "$main" $START_X $START_Y
+wait_hidden "$main" 60 || fail "the main window stayed after Start Creating Template"
+preview=$(wait_window Kelvaron 656x626 60) || fail "the preview window did not appear"
+sleep 1
+shot "preview"
+temp_workbooks=("$TEMP"/*dorvik.xls)
+[ ${#temp_workbooks[@]} = 1 ] && [ -f "${temp_workbooks[0]}" ] ||
+  fail "expected one temporary workbook in TEMP, found: $(ls "$TEMP")"
+temp_workbook=${temp_workbooks[0]}
+step "temporary workbook $(basename "$temp_workbook")"
+# The preview shows a picture: more than a blank window's handful of colours.
+if [ -x /usr/bin/convert ]; then
+  colours=$(/usr/bin/convert "$artifacts/preview.png" -format '%k' info: 2>/dev/null || echo 0)
+  [ "${colours:-0}" -gt 8 ] || fail "the preview looks empty ($colours colours)"
+fi
+
+step "Zoom Out"
+click "$preview" $ZOOM_OUT_X $ZOOM_OUT_Y
+sleep 0.5
+shot "preview-zoomed-out"
+
+step "save to a chosen file"
+saved=$work/out/roster.xls
+click "$preview" $SAVE_X $SAVE_Y
+dialog=$(other_window 20 "$preview") || fail "the save dialog did not appear"
+sleep 0.5
+shot "save-dialog"
+xdotool mousemove --sync --window "$dialog" 10 10
+xdotool type --delay 10 "$saved"
+key Return
+done_box=$(other_window 20 "$preview" "$dialog") || {
+  # The dialog may still be closing: look once more without it.
+  done_box=$(other_window 10 "$preview") || fail "no message after saving"
+}
+shot "saved-message"
+xdotool mousemove --sync --window "$done_box" 10 10
+key Return
+wait_hidden "$done_box" 10 || fail "the message after saving did not close"
+[ -f "$saved" ] || fail "nothing was saved to $saved"
+cmp "$saved" "$temp_workbook" || fail "the saved file differs from the temporary workbook"
+step "saved file is byte-identical to the temporary workbook"
+
+step "< Back"
+click "$preview" $BACK_X $BACK_Y
+wait_hidden "$preview" 20 || fail "the preview stayed after < Back"
+main=$(wait_window Kelvaron 536x512 20) || fail "the main window did not come back"
+[ ! -e "$temp_workbook" ] || fail "< Back left the temporary workbook"
+
+step "change a box and generate again"
+type_box "$main" $TEAM_X $ORG_Y "Changed Organization"
+click "$main" $START_X $START_Y
+wait_hidden "$main" 60 || fail "the main window stayed after the second Start Creating Template"
+preview=$(wait_window Kelvaron 656x626 60) || fail "the preview did not appear the second time"
+sleep 1
+shot "preview-second"
+click "$preview" $BACK_X $BACK_Y
+main=$(wait_window Kelvaron 536x512 20) || fail "the main window did not come back the second time"
+shot "main-before-close"
+
+step "close the main window"
+python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its window was closed"
+wait "$app_pid"
+status=$?
+app_pid=
+[ $status = 0 ] || fail "the program ended with status $status"
+[ -f "$store" ] || fail "no settings file at $store"
+cp "$store" "$artifacts/settings-after-first-run.conf"
+[ -z "$(ls "$TEMP")" ] || fail "files left in TEMP: $(ls "$TEMP")"
+
+check_store() {
+  local expected
+  while IFS='|' read -r keyname expected; do
+    [ "$(store_value "$keyname")" = "$expected" ] ||
+      fail "$1: stored \"$keyname\" is \"$(store_value "$keyname")\", expected \"$expected\""
+  done <<'EOF'
+0 Team Name|Flying Bears
+2 Organization|Changed Organization
+RowSource 1|Ada Quill
+RowSource1 1|3/14/2012
+RowSource 2|Bo Strand
+RowSource 3|Tavish Orlund
+EOF
+  local rows
+  rows=$(store_value RowCount)
+  [ "${rows:-0}" -gt 3 ] || fail "$1: RowCount is \"$rows\": the example team was not kept"
+}
+check_store "after the first run"
+step "the store holds the roster as left"
+
+# --- second start: the roster as left ---------------------------------------------
+step "second start"
+start_program
+sleep 1
+shot "main-second-start"
+python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end the second time"
+wait "$app_pid"
+app_pid=
+# Restored and saved again unchanged: nothing was lost on the way.
+check_store "after the second run"
+cmp -s "$store" "$artifacts/settings-after-first-run.conf" ||
+  fail "the second run changed the stored roster: $(diff "$artifacts/settings-after-first-run.conf" "$store")"
+cp "$work/app.log" "$artifacts/" 2>/dev/null
+step "PASSED (screenshots in $artifacts)"
+exit 0
