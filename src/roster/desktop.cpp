@@ -1,5 +1,11 @@
 #include "roster/desktop.h"
 
+#include <memory>
+
+#include "preview/form2.h"
+#include "spreadsheet/application.h"
+#include "workbook/generate_report.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QSessionManager>
@@ -34,13 +40,34 @@ QString missingDisplay() {
 }
 
 // Starts and releases a spreadsheet engine instance for the start-up check.
-// The engine's own start goes here; until then the check always passes.
 std::function<void()> desktopEngineStarter() {
-    return [] {};
+    return [] { spreadsheet::Application::verifyAvailable(); };
 }
 
-// Wires Start Creating Template to the generation; until then the button does nothing.
-void wireStartCreatingTemplate(Form1& /*form*/) {}
+// The preview window as the generation's hand-over target. The first
+// hand-over creates the window (which runs its load); it lives for the run.
+class PreviewWindow : public workbook::PreviewTarget {
+public:
+    explicit PreviewWindow(Form1& mainWindow) : mainWindow_(mainWindow) {}
+
+    void setPicture(const QImage& picture) override { window().setPicture(picture); }
+    void setExcelFile(const QString& fileName) override { window().setExcelFile(fileName); }
+    void showPreview() override { window().showPreview(); }
+
+private:
+    preview::Form2& window() {
+        if (!form2_) form2_ = std::make_unique<preview::Form2>([this] { mainWindow_.showWindow(); });
+        return *form2_;
+    }
+
+    Form1& mainWindow_;
+    std::unique_ptr<preview::Form2> form2_;
+};
+
+// Start Creating Template runs the generation and hands over to the preview.
+void wireStartCreatingTemplate(Form1& form, PreviewWindow& preview) {
+    form.setStartCreatingTemplate([&form, &preview] { workbook::PushButton22_Click(form, preview); });
+}
 
 }  // namespace
 
@@ -62,7 +89,8 @@ int runDesktop(int argc, char** argv) {
 
     Form1 form;
     form.setEngineStarter(desktopEngineStarter());
-    wireStartCreatingTemplate(form);
+    PreviewWindow preview(form);
+    wireStartCreatingTemplate(form, preview);
     form.setEndProgram([] { QCoreApplication::exit(0); });
     // Logging out saves the roster the same way as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,

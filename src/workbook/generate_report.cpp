@@ -97,7 +97,17 @@ void GenerateReport0(roster::RosterWindow& mainWindow, PreviewTarget& preview) {
     });
     trap(180, [&] { secondInstance().quit(); });
     trap(182, [&] { mainWindow.setMousePointer(roster::kPointerDefault); });
-    trap(184, [&] { preview.setPicture(loadPicture(pictureFile)); });
+    trap(184, [&] {
+        QImage picture;
+        try {
+            picture = loadPicture(pictureFile);
+        } catch (...) {
+            // The preview opens empty rather than showing an earlier roster.
+            preview.setPicture(QImage());
+            throw;
+        }
+        preview.setPicture(picture);
+    });
     trap(186, [&] { preview.setExcelFile(fullName); });
     trap(188, [&] { preview.showPreview(); });
     trap(190, [&] { mainWindow.hideWindow(); });
