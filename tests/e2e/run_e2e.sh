@@ -217,7 +217,7 @@ click "$preview" $SAVE_X $SAVE_Y
 dialog=$(other_window 20 "$preview") || fail "the save dialog did not appear"
 sleep 0.5
 shot "save-dialog"
-xdotool mousemove --sync --window "$dialog" 10 10
+click "$dialog" 10 10
 xdotool type --delay 10 "$saved"
 key Return
 done_box=$(other_window 20 "$preview" "$dialog") || {
@@ -225,7 +225,7 @@ done_box=$(other_window 20 "$preview" "$dialog") || {
   done_box=$(other_window 10 "$preview") || fail "no message after saving"
 }
 shot "saved-message"
-xdotool mousemove --sync --window "$done_box" 10 10
+click "$done_box" 10 10
 key Return
 wait_hidden "$done_box" 10 || fail "the message after saving did not close"
 [ -f "$saved" ] || fail "nothing was saved to $saved"
