@@ -1,6 +1,6 @@
 #pragma once
 // Internal helpers of the BIFF8 reader and writer: record numbers, little-endian
-// byte access and the UTF-8 / UTF-16 conversions. Standard library only.
+// byte access and string helpers. Standard library only.
 
 #include <cctype>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "spreadsheet/model.h"
+#include "spreadsheet/unicode.h"
 
 namespace kelvaron::spreadsheet::biff8::detail {
 
@@ -83,83 +84,11 @@ enum Record : std::uint16_t {
 // Most bytes of data one record may carry; longer data goes on in CONTINUE records.
 inline constexpr std::size_t kMaxRecordData = 8224;
 
-// Appends the UTF-16 code units of UTF-8 text; malformed bytes become U+FFFD.
-inline void appendUtf16(std::string_view text, std::u16string& out) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    while (i < n) {
-        unsigned char b = byte(i);
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0 || (b & 0xF0) == 0xE0 || (b & 0xF8) == 0xF0) {
-            len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
-            char32_t v = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-            bool ok = i + len <= n;
-            for (std::size_t k = 1; ok && k < len; ++k) {
-                if ((byte(i + k) & 0xC0) != 0x80)
-                    ok = false;
-                else
-                    v = (v << 6) | (byte(i + k) & 0x3F);
-            }
-            static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-            if (ok && v >= minimum[len] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF))
-                cp = v;
-            else
-                len = 1;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-}
-
-// UTF-8 to UTF-16 code units; malformed bytes become U+FFFD.
-inline std::u16string toUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    appendUtf16(text, out);
-    return out;
-}
-
-// UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
-inline std::string toUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
+// The UTF-8 / UTF-16 conversions (malformed input becomes U+FFFD) live in
+// spreadsheet/unicode.h; the reader and writer use them under these names.
+using spreadsheet::appendUtf16;
+using spreadsheet::toUtf16;
+using spreadsheet::toUtf8;
 
 // True when every code unit fits the 8-bit compressed form of the file.
 inline bool fitsCompressed(const char16_t* units, std::size_t count) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "spreadsheet/unicode.h"
+
 // Layout of a compound file as read and written here:
 //   header (512 bytes): signature, versions, sector sizes, table locations and
 //     the first 109 entries of the DIFAT (the list of FAT sectors);
@@ -73,79 +75,16 @@ std::size_t ceilDiv(std::size_t a, std::size_t b) { return (a + b - 1) / b; }
 // Names: UTF-8 outside, UTF-16 in the file, compared the way the directory
 // orders them.
 
+// Stream names must be valid UTF-8: a malformed name is refused rather than
+// stored with replacement characters.
 std::u16string utf8ToUtf16(const std::string& s) {
     std::u16string out;
-    std::size_t i = 0;
-    auto bad = [&] { throw Error("Stream name is not valid UTF-8: \"" + s + "\""); };
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::uint32_t cp = 0;
-        std::size_t extra = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            bad();
-        }
-        if (i + extra >= s.size()) bad();
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) bad();
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr std::uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) bad();
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += extra + 1;
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Unpaired surrogates become U+FFFD.
-std::string utf16ToUtf8(const std::u16string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        std::uint32_t cp = s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        appendUtf8(out, cp);
+    for (std::size_t i = 0; i < s.size();) {
+        const Utf8Sequence seq = decodeUtf8(s, i);
+        if (!seq.valid) throw Error("Stream name is not valid UTF-8: \"" + s + "\"");
+        char16_t units[2];
+        out.append(units, encodeUtf16(seq.codePoint, units));
+        i += seq.length;
     }
     return out;
 }
@@ -246,7 +185,7 @@ class Reader {
 
     std::vector<std::uint8_t> streamData(std::uint32_t id) {
         const DirEntry& e = dir_[id];
-        const std::string label = "stream \"" + utf16ToUtf8(e.name) + "\"";
+        const std::string label = "stream \"" + toUtf8(e.name) + "\"";
         if (e.size > file_.size())
             fail(label + " declares " + std::to_string(e.size) + " bytes, more than the " +
                  std::to_string(file_.size()) + " bytes of the whole file");
@@ -511,7 +450,7 @@ std::vector<Stream> read(std::span<const std::uint8_t> file) {
     std::vector<Stream> out;
     for (const std::uint32_t id : reader.rootStreams()) {
         Stream s;
-        s.name = utf16ToUtf8(reader.entry(id).name);
+        s.name = toUtf8(reader.entry(id).name);
         s.data = reader.streamData(id);
         out.push_back(std::move(s));
     }

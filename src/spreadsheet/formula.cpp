@@ -10,6 +10,7 @@
 
 #include "spreadsheet/formula_ast.h"
 #include "spreadsheet/typed_input.h"
+#include "spreadsheet/unicode.h"
 
 namespace kelvaron::spreadsheet::formula {
 
@@ -137,15 +138,8 @@ std::string lowerAscii(std::string s) {
 std::vector<std::string> characters(const std::string& s) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = 1;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0)
-            n = 4;
-        else if (c >= 0xE0)
-            n = 3;
-        else if (c >= 0xC0)
-            n = 2;
-        n = std::min(n, s.size() - i);
+        const std::size_t n =
+            std::min(utf8LengthFromLead(static_cast<unsigned char>(s[i])), s.size() - i);
         out.push_back(s.substr(i, n));
         i += n;
     }

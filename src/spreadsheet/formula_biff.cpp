@@ -8,6 +8,7 @@
 
 #include "spreadsheet/formula.h"
 #include "spreadsheet/formula_ast.h"
+#include "spreadsheet/unicode.h"
 
 namespace kelvaron::spreadsheet::formula {
 
@@ -432,34 +433,10 @@ class Decompiler {
                 unsigned cch = u8();
                 bool wide = u8() & 1;
                 need(wide ? 2 * cch : cch);
-                std::string s;
-                for (unsigned i = 0; i < cch; ++i) {
-                    std::uint32_t cp = wide ? u16() : u8();
-                    if (wide && cp >= 0xD800 && cp <= 0xDBFF && i + 1 < cch) {
-                        unsigned lo = b_[pos_] | (static_cast<unsigned>(b_[pos_ + 1]) << 8);
-                        if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                            pos_ += 2;
-                            ++i;
-                            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                        }
-                    }
-                    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-                    if (cp < 0x80) {
-                        s += static_cast<char>(cp);
-                    } else if (cp < 0x800) {
-                        s += static_cast<char>(0xC0 | (cp >> 6));
-                        s += static_cast<char>(0x80 | (cp & 0x3F));
-                    } else if (cp < 0x10000) {
-                        s += static_cast<char>(0xE0 | (cp >> 12));
-                        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                        s += static_cast<char>(0x80 | (cp & 0x3F));
-                    } else {
-                        s += static_cast<char>(0xF0 | (cp >> 18));
-                        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                        s += static_cast<char>(0x80 | (cp & 0x3F));
-                    }
-                }
+                std::u16string units;
+                for (unsigned i = 0; i < cch; ++i)
+                    units.push_back(static_cast<char16_t>(wide ? u16() : u8()));
+                std::string s = toUtf8(units);
                 NodePtr n = node(Node::Type::String);
                 n->text = std::move(s);
                 return push(std::move(n));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "spreadsheet/formula_ast.h"
+#include "spreadsheet/unicode.h"
 
 namespace kelvaron::spreadsheet::formula::detail {
 
@@ -704,27 +705,12 @@ std::vector<std::uint16_t> toUtf16(const std::string& s) {
     std::vector<std::uint16_t> units;
     units.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c >= 0xF0 && c < 0xF5   ? 4
-                        : c >= 0xE0 && c < 0xF0 ? 3
-                        : c >= 0xC2 && c < 0xE0 ? 2
-                                                : 1;
-        std::uint32_t cp = n == 4 ? c & 0x07u : n == 3 ? c & 0x0Fu : n == 2 ? c & 0x1Fu : c;
-        bool ok = i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) n = 1, cp = c;
-        i += n;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
-            units.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            units.push_back(static_cast<std::uint16_t>(cp));
-        }
+        const Utf8Sequence seq = decodeUtf8(s, i);
+        // A malformed byte stands for its Latin-1 character in formula text.
+        const char32_t cp = seq.valid ? seq.codePoint : static_cast<unsigned char>(s[i]);
+        char16_t pair[2];
+        units.insert(units.end(), pair, pair + encodeUtf16(cp, pair));
+        i += seq.length;
     }
     return units;
 }

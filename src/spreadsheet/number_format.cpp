@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "spreadsheet/unicode.h"
+
 namespace kelvaron::spreadsheet {
 
 namespace {
@@ -161,14 +163,6 @@ bool startsWithNoCase(const std::string& s, std::size_t pos, const char* prefix)
     return true;
 }
 
-// Length of the UTF-8 sequence that starts with `lead`.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 std::optional<Rgb> namedColor(const std::string& name) {
     static const struct {
         const char* name;
@@ -261,7 +255,7 @@ Section parseSection(const std::string& code) {
                 ++i;
                 continue;
             }
-            std::size_t len = utf8Length(static_cast<unsigned char>(code[i + 1]));
+            std::size_t len = utf8LengthFromLead(static_cast<unsigned char>(code[i + 1]));
             if (c == '\\') addLiteral(s, code.substr(i + 1, len));
             if (c == '_') addLiteral(s, " ");  // room the width of the next character
             // '*' repeats the next character to fill the cell: not shown.
@@ -317,7 +311,7 @@ Section parseSection(const std::string& code) {
         } else if (lc == 'g' || lc == 'b') {
             ++i;  // era and Buddhist-year letters: nothing in en-US
         } else {
-            std::size_t len = utf8Length(static_cast<unsigned char>(c));
+            std::size_t len = utf8LengthFromLead(static_cast<unsigned char>(c));
             addLiteral(s, code.substr(i, len));
             i += len;
         }
