@@ -25,27 +25,15 @@
 
 namespace kelvaron::preview {
 
+using shell::arialBold;
+using shell::kPointerCustom;
+using shell::kPointerDefault;
+using shell::kPointerHourglass;
 using shell::locationLabel;
 using shell::Trap;
+using shell::twipsRect;
 
 namespace {
-
-constexpr int kPointerDefault = 0;
-constexpr int kPointerBusy = 11;
-constexpr int kPointerCustom = 99;
-
-// A rectangle given in twips, in whole pixels.
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
-QFont arialBold(double points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 // Mouse buttons and shift keys as bit sets: left 1, right 2, middle 4;
 // shift 1, control 2, alt 4.
@@ -465,7 +453,7 @@ bool Form2::isButton(const QObject* object) const {
 
 void Form2::setMousePointer(int pointer) {
     mMousePointer = pointer;
-    if (pointer == kPointerBusy)
+    if (pointer == kPointerHourglass)
         setCursor(Qt::WaitCursor);
     else if (pointer == kPointerCustom && mCustomPointer)
         setCursor(*mCustomPointer);
@@ -477,12 +465,12 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         if (isButton(watched)) {
-            if (mMousePointer != kPointerBusy) setMousePointer(kPointerCustom);
+            if (mMousePointer != kPointerHourglass) setMousePointer(kPointerCustom);
         } else if (watched == Frame1 && type == QEvent::MouseMove) {
             // A move a button ignored reaches the frame too; only the frame's own counts.
             const auto* move = static_cast<QMouseEvent*>(event);
             if (!isButton(Frame1->childAt(move->position().toPoint())) &&
-                mMousePointer != kPointerBusy)
+                mMousePointer != kPointerHourglass)
                 setMousePointer(kPointerDefault);
         }
     }
@@ -492,7 +480,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
 void Form2::mouseMoveEvent(QMouseEvent* event) {
     // Form_MouseMove: the window background (a move a button ignored is
     // passed on to the window too; it is not the background's).
-    if (!isButton(childAt(event->position().toPoint())) && mMousePointer != kPointerBusy)
+    if (!isButton(childAt(event->position().toPoint())) && mMousePointer != kPointerHourglass)
         setMousePointer(kPointerDefault);
     QWidget::mouseMoveEvent(event);
 }

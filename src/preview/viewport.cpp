@@ -89,8 +89,6 @@ std::int32_t floorToInt32(double value) {
     return static_cast<std::int32_t>(r);
 }
 
-int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel)); }
-
 Picture Picture::fromImage(const QImage& image) {
     if (image.isNull()) return {};
     return {image, image.width() * kTwipsPerPixel, image.height() * kTwipsPerPixel};

@@ -20,10 +20,12 @@
 #include <functional>
 #include <optional>
 
+#include "shell/widget_units.h"
+
 namespace kelvaron::preview {
 
 // Twips per pixel at 96 dots per inch.
-inline constexpr int kTwipsPerPixel = 15;
+using shell::kTwipsPerPixel;
 
 // Drawing is skipped from this width or height on (twips), so a zoom step
 // cannot build an arbitrarily large picture.
@@ -42,7 +44,7 @@ std::int16_t roundToInt16(double value);
 std::int32_t floorToInt32(double value);
 
 // Twips to whole pixels (rounded) and pixels to twips.
-int twipsToPixels(double twips);
+using shell::twipsToPixels;
 inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 
 // A picture: its image (may be null in tests) and its size in twips.

@@ -27,23 +27,14 @@
 #include "shell/file_helpers.h"
 #include "shell/skin.h"
 #include "shell/user_interaction.h"
+#include "shell/widget_units.h"
 
 namespace kelvaron::roster {
 
+using shell::arialBold;
+using shell::twipsRect;
+
 namespace {
-
-// A rectangle given in twips, as pixels.
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
-QFont arialBold(double points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 void paintWhite(QWidget* widget, QPalette::ColorRole role = QPalette::Window) {
     QPalette palette = widget->palette();
@@ -59,8 +50,6 @@ const QString kGridCaption =
     QStringLiteral("To enter Player info select row and type. Then press Enter to finish changes.");
 
 }  // namespace
-
-int twipsToPixels(int twips) { return static_cast<int>(std::nearbyint(twips / 15.0)); }
 
 QCursor loadCursorFile(const QString& path) {
     QFile file(path);

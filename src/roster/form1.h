@@ -17,6 +17,7 @@
 #include "roster/player_table_model.h"
 #include "roster/roster_window.h"
 #include "shell/settings_store.h"
+#include "shell/widget_units.h"
 
 class QGroupBox;
 class QLabel;
@@ -25,7 +26,7 @@ class QPushButton;
 namespace kelvaron::roster {
 
 // Twips (15 to a pixel) to whole pixels, halves to the even neighbour.
-int twipsToPixels(int twips);
+using shell::twipsToPixels;
 
 // The file of the hand pointer, beside the executable.
 inline constexpr const char* kHandCursorFileName = "HAND-M.CUR";

@@ -5,11 +5,15 @@
 #include <QString>
 
 #include "roster/player_table.h"
+#include "shell/widget_units.h"
 
 namespace kelvaron::roster {
 
-// Window pointer shapes.
-enum MousePointer : int { kPointerDefault = 0, kPointerHourglass = 11, kPointerCustom = 99 };
+// Window pointer shapes (shared with the preview window).
+using shell::kPointerCustom;
+using shell::kPointerDefault;
+using shell::kPointerHourglass;
+using shell::MousePointer;
 
 // Indexes of the six roster boxes (Text1) and their captions (Label4).
 inline constexpr int kBoxIndexes[] = {0, 1, 2, 13, 14, 15};
