@@ -7,21 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "formula_engine_check.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
 
 using namespace kelvaron::spreadsheet;
+using kelvaron::test::formulasWork;
 
 namespace {
-
-bool formulasWork() {
-    try {
-        formula::compile("1+1", 0, 0);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
 
 // Every kind of cell value and the formatting a reader must see.
 Workbook features() {

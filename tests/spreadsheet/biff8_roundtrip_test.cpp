@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "biff8_records.h"
+#include "formula_engine_check.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
 
 namespace kelvaron::spreadsheet {
 namespace {
 
+using kelvaron::test::formulasWork;
 using test::biff8Records;
 using test::expectSameWorkbook;
 using test::RawRecord;
@@ -24,15 +26,6 @@ Style withFormat(std::string code) {
 }
 
 Workbook roundTrip(const Workbook& wb) { return biff8::readWorkbook(biff8::writeWorkbook(wb)); }
-
-bool formulasWork() {
-    try {
-        formula::compile("1+1", 0, 0);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
 
 // A workbook that uses every feature the model holds, formulas aside.
 Workbook everyFeature() {
