@@ -3,10 +3,13 @@
 // std::runtime_error with a human description for the caller's trap.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 #include <QString>
+
+class QIODevice;
 
 namespace kelvaron::shell {
 
@@ -26,7 +29,14 @@ void ForceDeleteFile(const QString& path);
 // Leaves the file at `path` holding exactly `bytes`. The bytes go to a fresh
 // file beside it that then replaces it, so a link planted under that name is
 // replaced, never followed, and a failed write leaves the old file whole.
-void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path);
+// With `syncToDisk` the bytes reach the disk before the rename; scratch files
+// of a generation skip that wait.
+void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, bool syncToDisk = false);
+
+// The same for content that a writer streams into the file (a picture
+// encoder, say), without holding the whole file in memory first. `write`
+// throws or returns false when it fails.
+void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 // The application title from the product name: its last word is cut while it
 // is longer than 40 characters (at least once); a one-word name is kept whole.

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QBuffer>
 
 #include "shell/error_trap.h"
 #include "shell/file_helpers.h"
@@ -59,15 +58,9 @@ void saveCellsActivesheet(spreadsheet::WorkbookDocument& workbook, const QString
     trap(112, [&] {
         const QImage picture = GetClipboardPicture(0);
         if (picture.isNull()) throw spreadsheet::Error("There is no picture on the clipboard");
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.save(&buffer, "BMP"))
-            throw spreadsheet::Error("Cannot encode the picture for " + fileName.toStdString());
-        shell::WriteBytesToFile(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())),
-            fileName);
+        // Streamed straight into the file: a tall sheet's picture is tens of
+        // megabytes as BMP.
+        shell::WriteFileReplacing(fileName, [&](QIODevice& file) { return picture.save(&file, "BMP"); });
     });
 }
 

@@ -184,7 +184,9 @@ int runGenerateCommand(const std::vector<std::string>& args) {
         QBuffer buffer(&pictureBytes);
         buffer.open(QIODevice::WriteOnly);
         const QByteArray format = QFileInfo(options.picture).suffix().toUpper().toLatin1();
-        if (!preview.picture().save(&buffer, format.constData())) {
+        // PNG at a light compression: several times faster to write than the
+        // default level, for a file only slightly larger.
+        if (!preview.picture().save(&buffer, format.constData(), format == "PNG" ? 80 : -1)) {
             cleanUp();
             return failure(options.picture, QStringLiteral("the picture could not be encoded"));
         }

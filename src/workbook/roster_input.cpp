@@ -80,20 +80,26 @@ RosterInput parseRosterJson(const QByteArray& bytes) {
         if (!players.isArray())
             fail(QStringLiteral("\"players\" must be an array, not %1").arg(typeName(players)));
         const QJsonArray array = players.toArray();
-        for (int i = 0; i < array.size(); ++i) {
-            const QString where = QStringLiteral("players[%1]").arg(i);
-            const QJsonObject player = requireObject(array.at(i), where);
-            rejectUnknownKeys(player, {"name", "birthdate", "phone", "email", "parent"}, where + ".");
-            std::array<roster::FieldValue, 5> row;
-            for (int f = 0; f < 5; ++f) {
-                const QString key = QLatin1String(kPlayerKeys[f]);
-                if (!player.contains(key)) {
-                    row[f] = QString();
-                    continue;
-                }
-                const QJsonValue v = player.value(key);
-                if (v.isNull()) continue;  // a null field stays null
-                row[f] = requireString(v, where + "." + key);
+        input.players.reserve(array.size());
+        int index = 0;
+        for (const QJsonValue& entry : array) {
+            const int i = index++;
+            auto where = [i] { return QStringLiteral("players[%1]").arg(i); };
+            if (!entry.isObject())
+                fail(QStringLiteral("\"%1\" must be an object, not %2").arg(where(), typeName(entry)));
+            const QJsonObject player = entry.toObject();
+            // Missing fields are empty text; a null field stays null.
+            std::array<roster::FieldValue, 5> row{QString(), QString(), QString(), QString(), QString()};
+            for (auto it = player.begin(); it != player.end(); ++it) {
+                const QString key = it.key();
+                int field = -1;
+                for (int f = 0; f < 5; ++f)
+                    if (key == QLatin1String(kPlayerKeys[f])) field = f;
+                if (field < 0) fail(QStringLiteral("unknown key \"%1.%2\"").arg(where(), key));
+                const QJsonValue v = it.value();
+                if (v.isString()) row[field] = v.toString();
+                else if (v.isNull()) row[field] = std::nullopt;
+                else requireString(v, where() + QLatin1Char('.') + key);
             }
             input.players.push_back(std::move(row));
         }
