@@ -132,6 +132,8 @@ int runGenerateCommand(const std::vector<std::string>& args) {
 
     // The engine draws with Qt Gui; no display is needed.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Reports, questions and Qt's own messages of this run go to stderr.
+    HeadlessSession session;
     std::optional<QGuiApplication> app;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
@@ -140,7 +142,6 @@ int runGenerateCommand(const std::vector<std::string>& args) {
         app.emplace(argc, argv);
     }
 
-    HeadlessSession session;
     roster::RosterData data;
     switch (options.source) {
         case GenerateOptions::Source::File:

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "fake_clipboard.h"
+#include "recording_preview.h"
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
 #include "preview/form2.h"
@@ -91,16 +92,6 @@ void fill(const TmpfsMount& disk) {
 #define REQUIRE_TMPFS(mount) \
     if (!(mount).ok()) GTEST_SKIP() << "needs root and tmpfs (mount is not possible here)"
 
-// Keeps what the generation hands to the preview.
-struct RecordingPreview : workbook::PreviewTarget {
-    void setPicture(const QImage& p) override { picture = p; }
-    void setExcelFile(const QString& f) override { excelFile = f; }
-    void showPreview() override { shown = true; }
-    QImage picture;
-    QString excelFile;
-    bool shown = false;
-};
-
 roster::PlayerTable rosterOf(int players) {
     std::vector<test::PlayerRow> rows;
     for (int i = 1; i <= players; ++i)
@@ -153,7 +144,7 @@ class Faults : public testing::Test {
     test::FakeUserInteraction ui;
     test::FakeClipboard clipboard;
     test::FakeRosterWindow window;
-    RecordingPreview preview;
+    test::RecordingPreview preview;
     QByteArray oldTemp_;
 };
 
@@ -215,7 +206,7 @@ TEST_F(Faults, DiskFullWhileSavingTheWorkbookLeavesNoPartialWorkbook) {
     ASSERT_TRUE(::mount("tmpfs", disk.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT,
                         "size=256m") == 0);
     ui.messages.clear();
-    preview = RecordingPreview();
+    preview = test::RecordingPreview();
     workbook::GenerateReport0(window, preview);
     EXPECT_TRUE(ui.errorReports().empty()) << ui.errorReports()[0].text.toStdString();
     EXPECT_FALSE(preview.picture.isNull());
@@ -368,7 +359,7 @@ TEST_F(Faults, DamagedTemplateResourceIsReportedAndLeavesNoFiles) {
         useTemp(temp.path());
         workbook::setTemplateBytesOverride(c.bytes);
         ui.messages.clear();
-        preview = RecordingPreview();
+        preview = test::RecordingPreview();
         window.replacePlayerTable(rosterOf(3));
         workbook::GenerateReport0(window, preview);
         ASSERT_FALSE(ui.errorReports().empty());

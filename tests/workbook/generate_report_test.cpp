@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_clipboard.h"
+#include "recording_preview.h"
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
 #include "spreadsheet/biff8.h"
@@ -21,16 +22,6 @@ namespace ss = kelvaron::spreadsheet;
 using test::textRow;
 
 namespace {
-
-// Keeps what the generation hands to the preview.
-struct RecordingPreview : workbook::PreviewTarget {
-    void setPicture(const QImage& p) override { picture = p; }
-    void setExcelFile(const QString& f) override { excelFile = f; }
-    void showPreview() override { shown = true; }
-    QImage picture;
-    QString excelFile;
-    bool shown = false;
-};
 
 class Generation : public ::testing::Test {
 protected:
@@ -50,7 +41,7 @@ protected:
     QTemporaryDir temp;
     test::FakeUserInteraction ui;
     test::FakeClipboard clipboard;
-    RecordingPreview preview;
+    test::RecordingPreview preview;
     QByteArray oldTemp_;
 };
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "fake_clipboard.h"
+#include "recording_preview.h"
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
 #include "spreadsheet/biff8.h"
@@ -19,15 +20,6 @@ namespace ss = kelvaron::spreadsheet;
 namespace {
 
 constexpr int kPlayers = 10000;
-
-struct RecordingPreview : workbook::PreviewTarget {
-    void setPicture(const QImage& p) override { picture = p; }
-    void setExcelFile(const QString& f) override { excelFile = f; }
-    void showPreview() override { shown = true; }
-    QImage picture;
-    QString excelFile;
-    bool shown = false;
-};
 
 std::string cellText(const ss::Sheet& sheet, int row, int col) {
     const ss::Cell* cell = sheet.find(row, col);
@@ -52,7 +44,7 @@ TEST(LargeRoster, GenerationWritesTenThousandPlayersInOrder) {
                                      QStringLiteral("Parent %1").arg(i)));
     test::FakeRosterWindow window(test::makePlayerTable(rows));
     window.playerTable().setPosition(kPlayers - 1);
-    RecordingPreview preview;
+    test::RecordingPreview preview;
     workbook::GenerateReport0(window, preview);
     workbook::setProcessLister({});
     if (oldTemp.isNull())

@@ -1,0 +1,20 @@
+#pragma once
+// A preview for tests: keeps what the generation hands over.
+
+#include <QImage>
+#include <QString>
+
+#include "workbook/generate_report.h"
+
+namespace kelvaron::test {
+
+struct RecordingPreview : workbook::PreviewTarget {
+    void setPicture(const QImage& p) override { picture = p; }
+    void setExcelFile(const QString& f) override { excelFile = f; }
+    void showPreview() override { shown = true; }
+    QImage picture;
+    QString excelFile;
+    bool shown = false;
+};
+
+}  // namespace kelvaron::test
