@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include "roster/roster_data.h"
 #include "roster/sample_data.h"
@@ -22,6 +23,7 @@
 #include "workbook/generate_report.h"
 #include "workbook/headless.h"
 #include "workbook/roster_input.h"
+#include "workbook/temp_files.h"
 
 namespace kelvaron::workbook {
 
@@ -157,8 +159,17 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     }
     if (session.failed()) return failure(QStringLiteral("roster"), session.firstReport());
 
+    // Each run keeps its scratch files (template, picture, workbook) in a
+    // private folder inside the temporary folder, so that runs side by side
+    // never read each other's template or picture.
+    QTemporaryDir runFolder(temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
+    if (!runFolder.isValid()) return failure(temporaryFolder(), runFolder.errorString());
+    const QByteArray sharedTemp = qgetenv("TEMP");
+    qputenv("TEMP", QFile::encodeName(runFolder.path()));
     HeadlessPreview preview;
     GenerateReport0(data, preview);
+    if (sharedTemp.isNull()) qunsetenv("TEMP");
+    else qputenv("TEMP", sharedTemp);
     const QString temporaryWorkbook = preview.excelFile();
     auto cleanUp = [&] {
         if (!temporaryWorkbook.isEmpty()) shell::RemoveFile(temporaryWorkbook);

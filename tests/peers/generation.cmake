@@ -21,3 +21,13 @@ add_test(NAME peer_generated_render_compare
                  ${KELVARON_PEER_OUTPUT}/generated.png ${CMAKE_BINARY_DIR}/peer-artifacts/generated)
 set_tests_properties(peer_generated_render_compare PROPERTIES LABELS peer TIMEOUT 300
                      FIXTURES_REQUIRED generated_roster)
+
+# The example team, as `kelvaron generate --sample` writes it.
+add_test(NAME peer_generate_sample
+         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen TEMP=${generated_dir}
+                 $<TARGET_FILE:kelvaron> generate --sample
+                 --output ${KELVARON_PEER_OUTPUT}/generated_sample.xls)
+set_tests_properties(peer_generate_sample PROPERTIES LABELS peer FIXTURES_SETUP generated_sample)
+kelvaron_peer_check(generated_sample WORKBOOK ${KELVARON_PEER_OUTPUT}/generated_sample.xls
+                    XLRD ${CMAKE_CURRENT_SOURCE_DIR}/expected/generated_sample.json
+                    PAGES 1 FIXTURE generated_sample)
