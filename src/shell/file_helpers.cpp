@@ -96,38 +96,17 @@ void ForceDeleteFile(const QString& path) {
 }
 
 void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, bool syncToDisk) {
-    const fs::path target = toPath(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string scratch = (folder / (".kelvaron-XXXXXX")).string();
-    int fd = ::mkstemp(scratch.data());
-    if (fd < 0)
-        throw std::runtime_error("Cannot write " + target.string() + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(scratch.c_str());
-            throw std::runtime_error("Cannot write " + target.string() + ": " + std::strerror(err));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::fchmod(fd, 0644);
-    if ((syncToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
-        int err = errno;
-        ::unlink(scratch.c_str());
-        throw std::runtime_error("Cannot write " + target.string() + ": " + std::strerror(err));
-    }
-    if (::rename(scratch.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        ::unlink(scratch.c_str());
-        throw std::runtime_error("Cannot write " + target.string() + ": " + std::strerror(err));
-    }
+    WriteFileReplacing(
+        path,
+        [&](QIODevice& file) {
+            const auto size = static_cast<qint64>(bytes.size());
+            return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+        },
+        syncToDisk);
 }
 
-void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write) {
+void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write,
+                        bool syncToDisk) {
     const fs::path target = toPath(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string scratch = (folder / (".kelvaron-XXXXXX")).string();
@@ -154,6 +133,11 @@ void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&
     if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
         const std::string reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
                                                                        : std::string("the content could not be written");
+        file.close();
+        throw failed(reason);
+    }
+    if (syncToDisk && ::fsync(file.handle()) != 0) {
+        const std::string reason = std::strerror(errno);
         file.close();
         throw failed(reason);
     }

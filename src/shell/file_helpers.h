@@ -36,7 +36,8 @@ void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, 
 // The same for content that a writer streams into the file (a picture
 // encoder, say), without holding the whole file in memory first. `write`
 // throws or returns false when it fails.
-void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write);
+void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write,
+                        bool syncToDisk = false);
 
 // The application title from the product name: its last word is cut while it
 // is longer than 40 characters (at least once); a one-word name is kept whole.

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "roster/roster_data.h"
@@ -115,14 +114,19 @@ std::optional<QString> readRosterFile(const QString& path, roster::RosterData& d
     return std::nullopt;
 }
 
-// Writes bytes to `path` whole or not at all.
+// Writes bytes to `path` whole or not at all, synced to the disk.
 std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) return file.errorString();
-    // Flush before commit: QSaveFile::commit() in Qt 6.4 misses a failed flush of buffered
-    // data (a full disk) and would put an empty file in place of the target.
-    if (!file.flush() || !file.commit()) return file.errorString();
+    try {
+        shell::WriteBytesToFile(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                              static_cast<std::size_t>(bytes.size())),
+                                path, /*syncToDisk=*/true);
+    } catch (const std::exception& e) {
+        // The caller names the file already: keep the reason only.
+        QString reason = QString::fromUtf8(e.what());
+        const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
+        if (reason.startsWith(prefix)) reason.remove(0, prefix.size());
+        return reason;
+    }
     return std::nullopt;
 }
 
