@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "spreadsheet/formula_ast.h"
+#include "spreadsheet/formula_functions.h"
 #include "spreadsheet/typed_input.h"
 #include "spreadsheet/unicode.h"
 

@@ -70,29 +70,12 @@ struct Node {
     RefEnd a, b;           // Ref uses a; Area a and b
     bool badArea = false;  // BadRef: an area rather than one cell
     Op op = Op::Add;       // Unary, Binary
-    int function = -1;     // Func: index into functionTable()
+    int function = -1;     // Func: index into functionTable() (formula_functions.h)
     std::vector<std::unique_ptr<Node>> kids;
     int height = 1;  // levels of the tree below and including this node
 };
 
 using NodePtr = std::unique_ptr<Node>;
-
-struct FunctionInfo {
-    const char* name;
-    int biffIndex;
-    int minArgs;
-    int maxArgs;  // -1: up to 30
-    bool fixed;   // written as ptgFunc (fixed argument count) rather than ptgFuncVar
-    bool volatileFn;
-    // Operand class of the arguments: 'R' reference, 'V' value. The last one
-    // repeats for further arguments.
-    const char* argClasses;
-};
-
-const std::vector<FunctionInfo>& functionTable();
-// Index into functionTable() by upper-case name or by the file's number; -1 when unknown.
-int findFunction(const std::string& upperName);
-int findFunctionByBiff(int biffIndex);
 
 // Parses formula text (without "="). Throws Error with a human description.
 NodePtr parse(const std::string& text);

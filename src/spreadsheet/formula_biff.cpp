@@ -8,6 +8,7 @@
 
 #include "spreadsheet/formula.h"
 #include "spreadsheet/formula_ast.h"
+#include "spreadsheet/formula_functions.h"
 #include "spreadsheet/unicode.h"
 
 namespace kelvaron::spreadsheet::formula {
