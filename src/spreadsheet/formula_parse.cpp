@@ -1,4 +1,5 @@
-// Formula text: the parser and the printer.
+// Formula text: the parser and the printer, and the checks of typed formula
+// text built on them.
 
 #include <algorithm>
 #include <charconv>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "spreadsheet/formula.h"
 #include "spreadsheet/formula_ast.h"
 #include "spreadsheet/formula_functions.h"
 #include "spreadsheet/unicode.h"
@@ -712,3 +714,24 @@ std::string sheetPrefix(const std::string& sheet) {
 }
 
 }  // namespace kelvaron::spreadsheet::formula::detail
+
+namespace kelvaron::spreadsheet::formula {
+
+bool isValid(const std::string& text) {
+    try {
+        detail::parse(text);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+std::optional<std::string> normalized(const std::string& text) {
+    try {
+        return detail::print(*detail::parse(text));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace kelvaron::spreadsheet::formula

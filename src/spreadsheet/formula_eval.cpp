@@ -1,40 +1,24 @@
-// Formula evaluation and recalculation of a workbook.
+// Formula evaluation: the value of a formula from the cells it reads.
 
-#include "spreadsheet/formula.h"
+#include "spreadsheet/formula_eval.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <unordered_map>
 
-#include "spreadsheet/formula_ast.h"
+#include "spreadsheet/formula.h"
 #include "spreadsheet/formula_functions.h"
 #include "spreadsheet/typed_input.h"
 #include "spreadsheet/unicode.h"
 
 namespace kelvaron::spreadsheet::formula {
 
+using detail::CellSource;
 using detail::Node;
 using detail::NodePtr;
 using detail::Op;
-
-bool isValid(const std::string& text) {
-    try {
-        detail::parse(text);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
-std::optional<std::string> normalized(const std::string& text) {
-    try {
-        return detail::print(*detail::parse(text));
-    } catch (const Error&) {
-        return std::nullopt;
-    }
-}
+using detail::resolveSheet;
 
 std::string generalText(double v) {
     if (v == 0) return "0";
@@ -67,45 +51,6 @@ std::string generalText(double v) {
 
 namespace {
 
-// Where a formula reads cells from. The default reads the cached values of
-// the workbook; recalculation reads the values it has just computed.
-class CellSource {
-  public:
-    CellSource(const Workbook& wb, int sheet, int row, int col)
-        : wb(wb), sheet(sheet), row(row), col(col) {}
-    virtual ~CellSource() = default;
-    // The value of a cell that exists; formula cells give their result.
-    virtual Value formulaValue(int s, int r, int c, const Cell& cell) const {
-        if (s == sheet && r == row && c == col) return Value::fromNumber(0);  // itself: circular
-        return cell.value;
-    }
-    Value cellValue(int s, int r, int c) const {
-        const Cell* cell = wb.sheets()[s].find(r, c);
-        if (!cell) return {};
-        return cell->isFormula() ? formulaValue(s, r, c, *cell) : cell->value;
-    }
-    // Calls f(value) for every cell of the block holding a value.
-    template <class F>
-    void forEachValue(int s, const Range& rg, F&& f) const {
-        const Sheet& sh = wb.sheets()[s];
-        int lastRow = std::min(rg.lastRow, sh.rowSlotCount() - 1);
-        for (int r = rg.firstRow; r <= lastRow; ++r) {
-            const Sheet::RowCells* rc = sh.rowCells(r);
-            if (!rc) continue;
-            int lastCol = std::min(rg.lastCol, static_cast<int>(rc->cells.size()) - 1);
-            for (int c = rg.firstCol; c <= lastCol; ++c) {
-                if (!rc->present[c]) continue;
-                const Cell& cell = rc->cells[c];
-                Value v = cell.isFormula() ? formulaValue(s, r, c, cell) : cell.value;
-                if (!v.isEmpty()) f(v);
-            }
-        }
-    }
-
-    const Workbook& wb;
-    int sheet, row, col;
-};
-
 // What an expression gives: a single value, or a block of cells.
 struct Operand {
     bool isRef = false;
@@ -120,14 +65,6 @@ Operand val(Value v) {
     return o;
 }
 Operand err(ErrorCode e) { return val(Value::fromError(e)); }
-
-int resolveSheet(const Workbook& wb, const Node& n, int current) {
-    if (!n.hasSheet) return current;
-    const auto& sheets = wb.sheets();
-    for (std::size_t i = 0; i < sheets.size(); ++i)
-        if (detail::sameSheetName(sheets[i].name(), n.sheet)) return static_cast<int>(i);
-    return -1;
-}
 
 std::string lowerAscii(std::string s) {
     for (char& c : s)
@@ -638,86 +575,23 @@ class Evaluator {
     }
 };
 
-std::uint64_t cellKey(int sheet, int row, int col) {
-    return (static_cast<std::uint64_t>(sheet) << 32) | (static_cast<std::uint64_t>(row) << 8) |
-           static_cast<std::uint64_t>(col);
-}
-
-// Recalculation: every formula cell with its parsed form, the formula cells
-// it reads, and where it stands.
-struct FormulaCell {
-    int sheet, row, col;
-    Cell* cell;
-    const Node* tree;  // nullptr when the text does not parse
-    enum class State : std::uint8_t { Waiting, InProgress, Done } state = State::Waiting;
-};
-
-class RecalcSource : public CellSource {
-  public:
-    RecalcSource(const Workbook& wb, const std::vector<FormulaCell>& cells,
-                 const std::unordered_map<std::uint64_t, int>& index)
-        : CellSource(wb, 0, 0, 0), cells_(cells), index_(index) {}
-    Value formulaValue(int s, int r, int c, const Cell& cell) const override {
-        auto it = index_.find(cellKey(s, r, c));
-        if (it == index_.end()) return cell.value;
-        // A cell still being computed is read inside its own cycle: 0.
-        if (cells_[it->second].state == FormulaCell::State::InProgress) return Value::fromNumber(0);
-        return cell.value;
-    }
-
-  private:
-    const std::vector<FormulaCell>& cells_;
-    const std::unordered_map<std::uint64_t, int>& index_;
-};
-
-// The block a reference expression covers: a reference, an area, or the
-// bounding box of a range operation on one sheet.
-bool referenceBlock(const Node& n, const Workbook& wb, int sheet, int& s, Range& block) {
-    if (n.type == Node::Type::Ref || n.type == Node::Type::Area) {
-        s = resolveSheet(wb, n, sheet);
-        const detail::RefEnd& b = n.type == Node::Type::Area ? n.b : n.a;
-        block = Range{n.a.row, n.a.col, b.row, b.col};
-        return s >= 0;
-    }
-    if (n.type == Node::Type::Paren) return referenceBlock(*n.kids[0], wb, sheet, s, block);
-    if (n.type == Node::Type::Binary && n.op == Op::Range) {
-        int s2;
-        Range other;
-        if (!referenceBlock(*n.kids[0], wb, sheet, s, block) ||
-            !referenceBlock(*n.kids[1], wb, sheet, s2, other) || s != s2)
-            return false;
-        block = Range{
-            std::min(block.firstRow, other.firstRow), std::min(block.firstCol, other.firstCol),
-            std::max(block.lastRow, other.lastRow), std::max(block.lastCol, other.lastCol)};
-        return true;
-    }
-    return false;
-}
-
-// Formula cells the tree reads (directly, through references and blocks).
-void collectPrecedents(const Node& n, const Workbook& wb, int sheet,
-                       const std::unordered_map<std::uint64_t, int>& index, std::vector<int>& out) {
-    int s;
-    Range block;
-    if (referenceBlock(n, wb, sheet, s, block)) {
-        const Sheet& sh = wb.sheets()[s];
-        int lastRow = std::min(block.lastRow, sh.rowSlotCount() - 1);
-        for (int r = block.firstRow; r <= lastRow; ++r) {
-            const Sheet::RowCells* rc = sh.rowCells(r);
-            if (!rc) continue;
-            int lastCol = std::min(block.lastCol, static_cast<int>(rc->cells.size()) - 1);
-            for (int c = block.firstCol; c <= lastCol; ++c) {
-                if (!rc->present[c] || !rc->cells[c].isFormula()) continue;
-                auto it = index.find(cellKey(s, r, c));
-                if (it != index.end()) out.push_back(it->second);
-            }
-        }
-        return;
-    }
-    for (const auto& k : n.kids) collectPrecedents(*k, wb, sheet, index, out);
-}
-
 }  // namespace
+
+namespace detail {
+
+int resolveSheet(const Workbook& wb, const Node& n, int current) {
+    if (!n.hasSheet) return current;
+    const auto& sheets = wb.sheets();
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (sameSheetName(sheets[i].name(), n.sheet)) return static_cast<int>(i);
+    return -1;
+}
+
+Value evaluateTree(const Node& root, const CellSource& source) {
+    return Evaluator(source).run(root);
+}
+
+}  // namespace detail
 
 Value evaluate(const Workbook& workbook, int sheetIndex, int row, int col,
                const std::string& text) {
@@ -730,81 +604,7 @@ Value evaluate(const Workbook& workbook, int sheetIndex, int row, int col,
         return Value::fromError(ErrorCode::Name);
     }
     CellSource src(workbook, sheetIndex, row, col);
-    return Evaluator(src).run(*tree);
-}
-
-void recalculate(Workbook& workbook) {
-    std::vector<FormulaCell> cells;
-    std::unordered_map<std::uint64_t, int> index;
-    // Each distinct formula text is parsed once.
-    std::unordered_map<std::string, NodePtr> parsed;
-    auto& sheets = workbook.sheets();
-    for (int s = 0; s < static_cast<int>(sheets.size()); ++s) {
-        Sheet& sheet = sheets[s];
-        for (int r = 0; r < sheet.rowSlotCount(); ++r) {
-            const Sheet::RowCells* rc = sheet.rowCells(r);
-            if (!rc) continue;
-            for (int c = 0; c < static_cast<int>(rc->cells.size()); ++c) {
-                if (!rc->present[c] || !rc->cells[c].isFormula()) continue;
-                Cell* cell = sheet.find(r, c);
-                auto [it, fresh] = parsed.try_emplace(cell->formula);
-                if (fresh) {
-                    try {
-                        it->second = detail::parse(cell->formula);
-                    } catch (const Error&) {
-                        it->second = nullptr;
-                    }
-                }
-                index.emplace(cellKey(s, r, c), static_cast<int>(cells.size()));
-                cells.push_back(FormulaCell{s, r, c, cell, it->second.get()});
-            }
-        }
-    }
-
-    RecalcSource source(workbook, cells, index);
-    auto compute = [&](FormulaCell& fc) {
-        if (!fc.tree) {
-            fc.cell->value = Value::fromError(ErrorCode::Name);
-            return;
-        }
-        source.sheet = fc.sheet;
-        source.row = fc.row;
-        source.col = fc.col;
-        fc.cell->value = Evaluator(source).run(*fc.tree);
-    };
-
-    // Depth-first over the precedents with an explicit stack, so that long
-    // chains of formulas do not deepen the call stack; a precedent met while
-    // it is still in progress closes a cycle and reads as 0.
-    struct Frame {
-        int cell;
-        std::vector<int> precedents;
-        std::size_t next = 0;
-    };
-    std::vector<Frame> stack;
-    for (int start = 0; start < static_cast<int>(cells.size()); ++start) {
-        if (cells[start].state != FormulaCell::State::Waiting) continue;
-        auto push = [&](int i) {
-            Frame f{i, {}, 0};
-            if (cells[i].tree)
-                collectPrecedents(*cells[i].tree, workbook, cells[i].sheet, index, f.precedents);
-            cells[i].state = FormulaCell::State::InProgress;
-            stack.push_back(std::move(f));
-        };
-        push(start);
-        while (!stack.empty()) {
-            Frame& top = stack.back();
-            if (top.next < top.precedents.size()) {
-                int p = top.precedents[top.next++];
-                if (cells[p].state == FormulaCell::State::Waiting) push(p);
-                continue;
-            }
-            FormulaCell& fc = cells[top.cell];
-            compute(fc);
-            fc.state = FormulaCell::State::Done;
-            stack.pop_back();
-        }
-    }
+    return detail::evaluateTree(*tree, src);
 }
 
 }  // namespace kelvaron::spreadsheet::formula
