@@ -7,12 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "formula_engine_check.h"
 #include "spreadsheet/biff8.h"
-#include "spreadsheet/formula.h"
 
 using namespace kelvaron::spreadsheet;
-using kelvaron::test::formulasWork;
 
 namespace {
 
@@ -72,15 +69,9 @@ Workbook features() {
     for (std::size_t i = 0; longest.size() < kMaxCellTextLength; ++i)
         longest.push_back(static_cast<char>('a' + i % 26));
     s.at(5, 1).value = Value::fromText(longest);
-    if (formulasWork()) {
-        s.at(6, 1) = Cell{Value::fromNumber(2), "COUNTA(B3:C3)", 0};
-        s.at(6, 2) = Cell{Value::fromText("42!"), "C3&\"!\"", 0};
-        s.at(6, 3) = Cell{Value::fromBool(true), "C3>1", 0};
-    } else {
-        s.at(6, 1).value = Value::fromNumber(2);
-        s.at(6, 2).value = Value::fromText("42!");
-        s.at(6, 3).value = Value::fromBool(true);
-    }
+    s.at(6, 1) = Cell{Value::fromNumber(2), "COUNTA(B3:C3)", 0};
+    s.at(6, 2) = Cell{Value::fromText("42!"), "C3&\"!\"", 0};
+    s.at(6, 3) = Cell{Value::fromBool(true), "C3>1", 0};
     s.rowInfo(0) = RowInfo{120, true, false, std::nullopt};
     s.rowInfo(1) = RowInfo{439, true, false, std::nullopt};
     s.column(0).width = 438;

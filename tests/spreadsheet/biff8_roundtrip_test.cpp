@@ -7,14 +7,11 @@
 #include <cstring>
 
 #include "biff8_records.h"
-#include "formula_engine_check.h"
 #include "spreadsheet/biff8.h"
-#include "spreadsheet/formula.h"
 
 namespace kelvaron::spreadsheet {
 namespace {
 
-using kelvaron::test::formulasWork;
 using test::biff8Records;
 using test::expectSameWorkbook;
 using test::RawRecord;
@@ -149,7 +146,6 @@ TEST(Biff8RoundTrip, SecondRoundTripIsByteIdentical) {
 }
 
 TEST(Biff8RoundTrip, FormulaCellsKeepTextAndCachedResult) {
-    if (!formulasWork()) GTEST_SKIP() << "formula tokens are not available yet";
     Workbook wb;
     Sheet& s = wb.addSheet("Sheet1");
     s.at(0, 0).value = Value::fromNumber(2);
