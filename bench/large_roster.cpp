@@ -1,7 +1,7 @@
 // A roster of 10,000 players (and 27 and 1,000 for scale) through the three
 // places a large roster goes: the settings store (save and load), the grid
 // model (data() for a screenful, one edit) and the whole generation
-// (GenerateReport0 with the picture). The peak resident set of the process is
+// (generateRoster with the picture). The peak resident set of the process is
 // reported as the counter peak_rss_mb (it only grows, so run one benchmark
 // at a time with --benchmark_filter to see a single figure).
 
@@ -12,35 +12,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "roster/player_table_model.h"
-#include "roster/roster_data.h"
+#include "mainwindow/player_table_model.h"
+#include "roster/roster.h"
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
-#include "shell/user_interaction.h"
-#include "workbook/generate_report.h"
-#include "workbook/session_helpers.h"
+#include "workbook/generation.h"
 
 namespace {
 
 using namespace kelvaron;
-
-// Answers nothing and shows nothing; counts the error reports.
-struct QuietInteraction : shell::UserInteraction {
-    int messageBox(const QString&, int, const QString&) override {
-        return ++reports, shell::kResultOk;
-    }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void processEvents() override {}
-    int reports = 0;
-};
-
-struct NoPreview : workbook::PreviewTarget {
-    void setPicture(const QImage&) override {}
-    void setExcelFile(const QString& f) override { file = f; }
-    void showPreview() override {}
-    QString file;
-};
 
 double peakRssMb() {
     rusage usage{};
@@ -48,40 +29,33 @@ double peakRssMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-roster::PlayerTable table(int players) {
-    roster::PlayerTable t = roster::PlayerTable::standard();
-    for (int i = 1; i <= players; ++i) {
-        t.addNew();
-        t.setValue(0, QStringLiteral("Player %1").arg(i));
-        t.setValue(1, QStringLiteral("%1/15/2005").arg(1 + i % 12));
-        t.setValue(2, QStringLiteral("555 %1").arg(1000 + i % 9000));
-        t.setValue(3, QStringLiteral("p%1@example.org").arg(i));
-        t.setValue(4, QStringLiteral("Parent %1").arg(i));
-    }
-    t.moveFirst();
-    return t;
+roster::Roster rosterOf(int players) {
+    roster::Roster roster;
+    roster.team = QStringLiteral("Riverside Hawks");
+    for (int i = 1; i <= players; ++i)
+        roster.players.push_back(
+            {QStringLiteral("Player %1").arg(i), QStringLiteral("%1/15/2005").arg(1 + i % 12),
+             QStringLiteral("555 %1").arg(1000 + i % 9000),
+             QStringLiteral("p%1@example.org").arg(i), QStringLiteral("Parent %1").arg(i)});
+    return roster;
 }
 
 void BM_StoreSaveAndLoad(benchmark::State& state) {
-    QuietInteraction ui;
-    shell::setUserInteraction(&ui);
-    roster::RosterData window;
-    window.replacePlayerTable(table(static_cast<int>(state.range(0))));
+    const roster::Roster roster = rosterOf(static_cast<int>(state.range(0)));
+    std::vector<shell::TrapReport> reports;
     QTemporaryDir dir;
     for (auto _ : state) {
         {
             shell::FileSettingsStore store(dir.path());
-            shell::Trap trap(QStringLiteral("save "));
-            roster::SaveRoster(window, store, trap);
+            shell::Trap trap(QStringLiteral("save "), shell::collectInto(reports));
+            roster::saveRoster(roster, store, trap);
         }
         shell::FileSettingsStore store(dir.path());
-        roster::RosterData loaded;
-        shell::Trap trap(QStringLiteral("load "));
-        roster::LoadRoster(loaded, store, trap);
-        benchmark::DoNotOptimize(loaded.playerTable().recordCount());
+        shell::Trap trap(QStringLiteral("load "), shell::collectInto(reports));
+        const roster::Roster loaded = roster::loadRoster(store, trap);
+        benchmark::DoNotOptimize(loaded.players.size());
     }
-    shell::setUserInteraction(nullptr);
-    if (ui.reports) state.SkipWithError("the store reported an error");
+    if (!reports.empty()) state.SkipWithError("the store reported an error");
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 BENCHMARK(BM_StoreSaveAndLoad)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -89,8 +63,8 @@ BENCHMARK(BM_StoreSaveAndLoad)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::
 // One screenful of the grid (30 rows, both roles the view asks for) at the
 // bottom of the table, and one edit.
 void BM_GridScreenfulAndEdit(benchmark::State& state) {
-    roster::PlayerTable t = table(static_cast<int>(state.range(0)));
-    roster::PlayerTableModel model(t);
+    roster::PlayerTable t = roster::tableOf(rosterOf(static_cast<int>(state.range(0))).players);
+    mainwindow::PlayerTableModel model(t);
     const int last = model.rowCount() - 1;
     int n = 0;
     for (auto _ : state) {
@@ -106,24 +80,23 @@ void BM_GridScreenfulAndEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_GridScreenfulAndEdit)->Arg(27)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_GenerateReport(benchmark::State& state) {
-    QuietInteraction ui;
-    shell::setUserInteraction(&ui);
-    workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
-    QTemporaryDir temp;
-    qputenv("TEMP", temp.path().toUtf8());
-    roster::RosterData window;
-    window.replacePlayerTable(table(static_cast<int>(state.range(0))));
+void BM_GenerateRoster(benchmark::State& state) {
+    const roster::Roster roster = rosterOf(static_cast<int>(state.range(0)));
+    QTemporaryDir scratch;
+    workbook::GenerationOptions options;
+    options.picture = true;
+    bool failed = false;
     for (auto _ : state) {
-        NoPreview preview;
-        workbook::GenerateReport0(window, preview);
-        QFile::remove(preview.file);
+        const workbook::Generation generation =
+            workbook::generateRoster(roster, scratch.path(), options);
+        failed = failed || !generation.succeeded();
+        benchmark::DoNotOptimize(generation.picture.constBits());
+        QFile::remove(generation.workbookFile);
     }
-    shell::setUserInteraction(nullptr);
-    if (ui.reports) state.SkipWithError("the generation reported an error");
+    if (failed) state.SkipWithError("the generation reported an error");
     state.counters["peak_rss_mb"] = peakRssMb();
 }
-BENCHMARK(BM_GenerateReport)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateRoster)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,10 +7,13 @@
 
 #include <QGuiApplication>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "roster/roster.h"
 #include "spreadsheet/biff8.h"
+#include "spreadsheet/formula.h"
+#include "workbook/fill_template.h"
+#include "workbook/template_resource.h"
 
 using namespace kelvaron::spreadsheet;
 
@@ -182,35 +185,26 @@ void renderRoster(benchmark::State& state) {
 }
 BENCHMARK(renderRoster)->Arg(27)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The real template, filled as the generation fills it, when it is readable.
+// The real template, filled as the generation fills it (27 players, the
+// table's size), then recalculated.
 void renderFilledTemplate(benchmark::State& state) {
-    const auto path =
-        std::filesystem::path(__FILE__).parent_path() / ".." / "resources" / "template.xls";
-    Workbook wb;
-    try {
-        wb = biff8::loadWorkbookFile(path.string());
-    } catch (const Error& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    Workbook wb = biff8::readWorkbook(kelvaron::workbook::templateBytes());
     Sheet& sheet = wb.sheets().at(0);
-    auto put = [&](int row, int col, std::string text) {
-        sheet.at(row, col).value = Value::fromText(std::move(text));
-    };
-    put(2, 3, "Riverside Hawks");
-    put(3, 3, "2026 Spring");
-    put(4, 3, "Northside Youth Soccer League");
-    put(7, 1, "Jordan Alvarez");
-    put(7, 4, "(555) 123-4567");
-    put(7, 5, "coach@example.org");
-    for (int p = 0; p < 27; ++p) {
-        sheet.at(11 + p, 1).value = Value::fromNumber(p + 1);
-        put(11 + p, 2, "Player Number " + std::to_string(p + 1));
-        sheet.at(11 + p, 3).value = Value::fromNumber(38518 + p * 37);
-        put(11 + p, 4, "(555) 010-" + std::to_string(1000 + p));
-        put(11 + p, 5, "player" + std::to_string(p + 1) + "@example.org");
-        put(11 + p, 6, "Parent Of Player " + std::to_string(p + 1));
-    }
+    kelvaron::roster::Roster roster;
+    roster.team = "Riverside Hawks";
+    roster.season = "2026 Spring";
+    roster.organization = "Northside Youth Soccer League";
+    roster.coachName = "Jordan Alvarez";
+    roster.coachPhone = "(555) 123-4567";
+    roster.coachEmail = "coach@example.org";
+    for (int p = 1; p <= 27; ++p)
+        roster.players.push_back({QStringLiteral("Player Number %1").arg(p),
+                                  QStringLiteral("%1/%2/2005").arg(1 + p % 12).arg(1 + p),
+                                  QStringLiteral("(555) 010-%1").arg(1000 + p),
+                                  QStringLiteral("player%1@example.org").arg(p),
+                                  QStringLiteral("Parent Of Player %1").arg(p)});
+    kelvaron::workbook::fillTemplate(wb, sheet, roster, InputLocale{});
+    formula::recalculate(wb);
     const Range range = *pictureRange(sheet);
     for (auto _ : state) {
         QImage image = renderRange(wb, sheet, range);

@@ -1,6 +1,10 @@
 #include "preview/form2.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +12,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +22,7 @@
 #include <stdexcept>
 
 #include "preview/file_copy.h"
+#include "shell/cursor_file.h"
 #include "shell/error_trap.h"
 #include "shell/file_helpers.h"
 #include "shell/skin.h"
@@ -55,27 +60,6 @@ int shiftBits(Qt::KeyboardModifiers modifiers) {
 }
 
 }  // namespace
-
-QCursor loadCursorFile(const QString& fileName) {
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull()) return QCursor(Qt::PointingHandCursor);
-    // A cursor file keeps the hot spot of its first image at bytes 10 to 13.
-    int hotX = -1;
-    int hotY = -1;
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray head = file.read(14);
-        const auto byteAt = [&](int i) { return static_cast<unsigned char>(head[i]); };
-        if (head.size() == 14 && byteAt(2) == 2 && byteAt(3) == 0) {
-            hotX = byteAt(10) | (byteAt(11) << 8);
-            hotY = byteAt(12) | (byteAt(13) << 8);
-            if (hotX >= image.width() || hotY >= image.height()) hotX = hotY = -1;
-        }
-    }
-    return QCursor(QPixmap::fromImage(image), hotX, hotY);
-}
 
 // --- PictureSurface ---------------------------------------------------------
 
@@ -125,6 +109,7 @@ void PictureSurface::paintEvent(QPaintEvent*) {
 void PictureSurface::mousePressEvent(QMouseEvent* event) {
     // Qt grabs the mouse for this widget until the last button is released,
     // so the moves of a drag arrive here wherever the pointer goes.
+    if (event->button() == Qt::RightButton) rightPress_ = event->globalPosition();
     const QPointF p = form_.picture1Point(event->position());
     form_.mViewport.picture1_MouseDown(buttonBits(event->button()), shiftBits(event->modifiers()),
                                        static_cast<float>(p.x()), static_cast<float>(p.y()));
@@ -145,11 +130,27 @@ void PictureSurface::mouseReleaseEvent(QMouseEvent* event) {
                                      static_cast<float>(p.x()), static_cast<float>(p.y()));
     form_.syncWidgets();
     event->accept();
+    if (event->button() != Qt::RightButton || !rightPress_) return;
+    // A right click opens the menu; a right-button drag only pans. The
+    // distance is measured on the screen, as the picture moves under a drag.
+    const QPointF travel = event->globalPosition() - *rightPress_;
+    rightPress_.reset();
+    if (travel.manhattanLength() < QApplication::startDragDistance())
+        form_.showPictureMenu(event->globalPosition().toPoint());
+}
+
+void PictureSurface::contextMenuEvent(QContextMenuEvent* event) {
+    // The window system asks for the menu when the right button goes down,
+    // which would take the mouse from a drag that starts there: the release
+    // of a right click opens the menu instead (see mouseReleaseEvent).
+    if (event->reason() != QContextMenuEvent::Mouse) form_.showPictureMenu(event->globalPos());
+    event->accept();
 }
 
 // --- Form2 ------------------------------------------------------------------
 
-Form2::Form2(std::function<void()> showMainWindow, std::function<void()> endProgram)
+Form2::Form2(std::function<void()> showMainWindow, std::function<void()> endProgram,
+             const QString& programFolder)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
@@ -157,7 +158,7 @@ Form2::Form2(std::function<void()> showMainWindow, std::function<void()> endProg
       mEndProgram(std::move(endProgram)) {
     buildControls();
     mViewport.onDefaultPointer = [this] { setMousePointer(kPointerDefault); };
-    Form_Load();
+    Form_Load(programFolder.isEmpty() ? shell::applicationFolder() : programFolder);
 }
 
 Form2::~Form2() = default;
@@ -192,6 +193,21 @@ void Form2::buildControls() {
 
     Picture1 = new PictureSurface(*this, Picture2Inner);
     Picture1->setGeometry(0, 0, 0, 0);
+    Picture1->setToolTip(
+        QStringLiteral("Right-click the picture for Copy Picture (Ctrl+C), which puts the "
+                       "roster picture on the clipboard."));
+
+    // Copy Picture: the window's Ctrl+C and the only entry of Picture1's menu.
+    mnuCopyPicture = new QAction(QStringLiteral("Copy Picture"), this);
+    mnuCopyPicture->setObjectName(QStringLiteral("mnuCopyPicture"));
+    mnuCopyPicture->setShortcut(QKeySequence::Copy);
+    mnuCopyPicture->setShortcutContext(Qt::WindowShortcut);
+    mnuCopyPicture->setEnabled(false);  // no picture yet
+    addAction(mnuCopyPicture);
+    connect(mnuCopyPicture, &QAction::triggered, this, [this] { mnuCopyPicture_Click(); });
+    PictureMenu = new QMenu(this);
+    PictureMenu->setObjectName(QStringLiteral("PictureMenu"));
+    PictureMenu->addAction(mnuCopyPicture);
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -243,7 +259,7 @@ void Form2::buildControls() {
     connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
 }
 
-void Form2::Form_Load() {
+void Form2::Form_Load(const QString& programFolder) {
     Trap trap(locationLabel("Form2", "Form_Load"));
     trap(100, [&] { mViewport.mFirstActivate = true; });
     trap(102, [&] { shell::ApplySystemFaceColour(*this); });
@@ -252,27 +268,26 @@ void Form2::Form_Load() {
         setWindowIcon(QIcon(QStringLiteral(":/kelvaron.png")));
     });
     bool cursorFile = false;
-    const QString cursorPath = shell::applicationFolder() + QStringLiteral("/HAND-M.CUR");
+    const QString cursorPath = shell::handCursorPath(programFolder);
     trap(108, [&] { cursorFile = shell::FileExists(cursorPath); });
-    if (cursorFile) trap(110, [&] { mCustomPointer = loadCursorFile(cursorPath); });
+    if (cursorFile)
+        trap(110, [&] {
+            try {
+                mCustomPointer = shell::loadCursorFile(cursorPath);
+            } catch (const std::exception&) {
+                // A file that is no picture gives the toolkit's pointing hand.
+                mCustomPointer = QCursor(Qt::PointingHandCursor);
+            }
+        });
 }
 
 // --- Hand-over ----------------------------------------------------------------
 
 void Form2::setPicture(const QImage& picture) {
+    mPicture = picture;
+    mnuCopyPicture->setEnabled(!picture.isNull());
     mViewport.handOver(Picture::fromImage(picture));
     syncWidgets();
-}
-
-void Form2::loadPicture(const QString& fileName) {
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    setPicture(image);
-    if (image.isNull())
-        throw std::runtime_error(QStringLiteral("Cannot load the picture %1: %2")
-                                     .arg(fileName, reader.errorString())
-                                     .toStdString());
 }
 
 void Form2::showPreview() {
@@ -378,8 +393,8 @@ void Form2::PushButton6_Click() {
                     // leaves it as it is.
                     if (QFileInfo(target).canonicalFilePath() !=
                         QFileInfo(mExcelFile).canonicalFilePath())
-                        QFile::setPermissions(target, QFile::permissions(target) |
-                                                          QFileDevice::WriteOwner);
+                        QFile::setPermissions(target,
+                                              QFile::permissions(target) | QFileDevice::WriteOwner);
                 });
         } else {
             trap(126, [&] { answer = shell::kResultYes; });
@@ -390,6 +405,19 @@ void Form2::PushButton6_Click() {
     if (copy) trap(130, [&] { CopyWholeFile(mExcelFile, target); });
     trap(132, [&] { ui.messageBox(QStringLiteral("Done."), shell::kOkOnly); });
 }
+
+// --- Copy Picture -------------------------------------------------------------------
+
+void Form2::mnuCopyPicture_Click() {
+    Trap trap(locationLabel("Form2", "mnuCopyPicture_Click"));
+    // The picture as handed over, not the zoomed drawing: pasted elsewhere it
+    // has the roster's own size and sharpness.
+    trap(100, [&] {
+        if (!mPicture.isNull()) QGuiApplication::clipboard()->setImage(mPicture);
+    });
+}
+
+void Form2::showPictureMenu(const QPoint& globalPosition) { PictureMenu->popup(globalPosition); }
 
 // --- Back and close -------------------------------------------------------------
 

@@ -6,8 +6,8 @@
 // Hand-over from the generation, in this order:
 //
 //     Form2& preview = ...;               // created once, lives for the run
-//     preview.setPicture(image);          // or loadPicture(file); a null image
-//                                         // (rendering failed) = no picture
+//     preview.setPicture(image);          // a null image (rendering failed)
+//                                         // = no picture
 //     preview.mExcelFile = workbookName;  // or setExcelFile(workbookName)
 //     preview.showPreview();              // not modal; the viewport is set up
 //                                         // when the window is activated
@@ -17,6 +17,12 @@
 // 1.0 and the scroll bars are set up afresh for its size. Without a picture
 // the window opens empty; zoom and panning then do nothing and saving still
 // copies the workbook.
+//
+// Copy Picture (Ctrl+C anywhere in the window, or the menu of a right click
+// on the picture) puts the handed-over picture, at its own size whatever the
+// zoom, on the system clipboard. A generation never touches the clipboard:
+// this is the only way the picture gets there. Without a picture the command
+// is disabled.
 //
 // Leaving: "< Back" deletes mExcelFile, calls showMainWindow and hides the
 // preview (it stays, with its state, for the next hand-over). Closing the
@@ -34,7 +40,9 @@
 
 #include "preview/viewport.h"
 
+class QAction;
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QFrame;
@@ -44,7 +52,8 @@ namespace kelvaron::preview {
 class Form2;
 
 // Picture1: draws what the viewport says it shows and passes the mouse on to
-// the panning handlers.
+// the panning handlers. A right click that did not drag opens the picture's
+// menu; a right-button drag pans like any other.
 class PictureSurface : public QWidget {
   public:
     PictureSurface(Form2& form, QWidget* parent);
@@ -54,11 +63,13 @@ class PictureSurface : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     Form2& form_;
-    int scaledCount_ = -1;  // the viewport's drawCount that scaled_ shows
-    QPixmap scaled_;        // the last drawing, scaled once per zoom step
+    std::optional<QPointF> rightPress_;  // where the right button went down, until it is released
+    int scaledCount_ = -1;               // the viewport's drawCount that scaled_ shows
+    QPixmap scaled_;                     // the last drawing, scaled once per zoom step
 };
 
 // The save dialog's properties (the dialog itself is the user-interaction seam).
@@ -73,17 +84,17 @@ class Form2 : public QWidget {
     // showMainWindow: shows the main window again ("< Back").
     // endProgram: ends the program after a close request; empty means
     // QCoreApplication::exit(0).
-    explicit Form2(std::function<void()> showMainWindow = {},
-                   std::function<void()> endProgram = {});
+    // programFolder: where the hand pointer file is looked for; empty means
+    // the program's own folder.
+    explicit Form2(std::function<void()> showMainWindow = {}, std::function<void()> endProgram = {},
+                   const QString& programFolder = {});
     ~Form2() override;
 
     // --- Hand-over ----------------------------------------------------------
     // Picture1's new picture; a null image means there is none.
     void setPicture(const QImage& picture);
-    // Loads the picture file (format told from the content) as Picture1's
-    // picture. When it cannot be read the window is left without a picture
-    // and std::runtime_error says why.
-    void loadPicture(const QString& fileName);
+    // The picture of the last hand-over at its own size; null when there is none.
+    const QImage& picture() const { return mPicture; }
     void setExcelFile(const QString& fileName) { mExcelFile = fileName; }
     // Shows the window, not modal, and brings it to the front.
     void showPreview();
@@ -93,17 +104,19 @@ class Form2 : public QWidget {
 
     // --- Commands and handlers ------------------------------------------------
     void Form_Activate();
-    void PushButton1_Click();  // Zoom In
-    void PushButton2_Click();  // Zoom Out
-    void PushButton6_Click();  // Save Results To Excel File
-    void PushButton8_Click();  // < Back
-    void Form_QueryUnload();   // any close request
-    void Form_Unload();        // ends the program
+    void PushButton1_Click();     // Zoom In
+    void PushButton2_Click();     // Zoom Out
+    void PushButton6_Click();     // Save Results To Excel File
+    void PushButton8_Click();     // < Back
+    void mnuCopyPicture_Click();  // Copy Picture: the picture onto the clipboard
+    void Form_QueryUnload();      // any close request
+    void Form_Unload();           // ends the program
 
     // Window pointer: 0 default, 11 busy, 99 the hand from HAND-M.CUR.
     int mousePointer() const { return mMousePointer; }
     void setMousePointer(int pointer);
-    // The custom pointer's image; none when HAND-M.CUR is missing.
+    // The custom pointer: the picture of HAND-M.CUR, the toolkit's pointing
+    // hand when that file is no picture, none when there is no such file.
     const std::optional<QCursor>& customPointer() const { return mCustomPointer; }
 
     Viewport& viewport() { return mViewport; }
@@ -121,6 +134,8 @@ class Form2 : public QWidget {
     QPushButton* PushButton8 = nullptr;  // "< Back"
     QPushButton* PushButton6 = nullptr;  // "Save Results To Excel File"
     SaveDialog CommonDialog1;            // the save dialog's properties
+    QAction* mnuCopyPicture = nullptr;   // "Copy Picture", Ctrl+C; disabled without a picture
+    QMenu* PictureMenu = nullptr;        // Picture1's right-click menu
 
     // Moves and sizes the widgets as the viewport says.
     void syncWidgets();
@@ -135,8 +150,10 @@ class Form2 : public QWidget {
   private:
     friend class PictureSurface;
 
-    void Form_Load();
+    void Form_Load(const QString& programFolder);
     void buildControls();
+    // Opens Picture1's menu at `globalPosition` (screen pixels).
+    void showPictureMenu(const QPoint& globalPosition);
     void scrollBarMoved(ScrollBar& bar, int value);
     bool isButton(const QObject* object) const;
     // The press point of a mouse event on Picture1, in Picture1's own twips.
@@ -147,11 +164,8 @@ class Form2 : public QWidget {
     std::function<void()> mEndProgram;
     int mMousePointer = 0;
     std::optional<QCursor> mCustomPointer;
+    QImage mPicture;
     bool mCentred = false;
 };
-
-// The hand cursor of a cursor file: its image and hot spot when Qt can read
-// it, Qt's pointing hand otherwise.
-QCursor loadCursorFile(const QString& fileName);
 
 }  // namespace kelvaron::preview

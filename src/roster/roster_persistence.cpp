@@ -17,20 +17,7 @@ const QString kRowCountKey = QStringLiteral("RowCount");
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-bool isBoxIndex(int index) {
-    for (int box : kBoxIndexes)
-        if (box == index) return true;
-    return false;
-}
-
 }  // namespace
-
-QString TrimLastCharacter(const QString& text) { return text.left(text.size() - 1); }
-
-QString boxKey(const RosterWindow& window, int index) {
-    return QString::number(index) + QLatin1Char(' ') +
-           TrimLastCharacter(window.labelCaption(index));
-}
 
 QString rowKey(int field, int row) {
     static const char* const prefixes[] = {"RowSource ", "RowSource1 ", "RowSource2 ",
@@ -79,16 +66,16 @@ int storedRowCount(const QString& text) {
     return static_cast<int>(std::nearbyint(value));  // the default rounding: halves to even
 }
 
-void LoadRoster(RosterWindow& window, shell::SettingsStore& store, shell::Trap& trap) {
-    trap(130, [&] { window.replacePlayerTable(PlayerTable()); });
+Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap) {
+    PlayerTable table;
     const QStringList& fields = PlayerTable::standardFieldNames();
     for (int i = 0; i < PlayerTable::kStandardFieldCount; ++i)
         trap(132 + 2 * i, [&] {
-            window.playerTable().appendField(fields[i], kFieldTypeVarChar, kFieldMaxLength,
-                                             kFieldAttributeNullable);
+            table.appendField(fields[i], kFieldTypeVarChar, kFieldMaxLength,
+                              kFieldAttributeNullable);
         });
-    trap(142, [&] { window.playerTable().setCursorType(kCursorTypeDynamic); });
-    trap(144, [&] { window.playerTable().open(); });
+    trap(142, [&] { table.setCursorType(kCursorTypeDynamic); });
+    trap(144, [&] { table.open(); });
 
     int rows = 0;
     trap(146, [&] {
@@ -99,66 +86,46 @@ void LoadRoster(RosterWindow& window, shell::SettingsStore& store, shell::Trap& 
         if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
     });
     for (int r = 1; r <= rows; ++r) {
-        trap(148, [&] { window.playerTable().addNew(); });
+        trap(148, [&] { table.addNew(); });
         for (int field = 0; field < PlayerTable::kStandardFieldCount; ++field)
             trap(150 + 2 * field, [&] {
-                window.playerTable().setValue(
+                table.setValue(
                     field, store.getSetting(kApplication, kSection, rowKey(field, r), QString()));
             });
     }
 
-    trap(160, [&] { window.bindGrid(); });
-    for (int column = 0; column < PlayerTable::kStandardFieldCount; ++column)
-        trap(162 + 2 * column, [&] { window.setColumnWidth(column, kColumnWidthsTwips[column]); });
-
+    Roster roster;
+    roster.players = playersOf(table);
     int statement = 174;
-    for (int index : kBoxIndexes) {
+    for (const RosterBoxInfo& box : kRosterBoxes) {
         trap(statement, [&] {
-            window.setBoxText(
-                index, store.getSetting(kApplication, kSection, boxKey(window, index), QString()));
+            roster.*box.member = store.getSetting(kApplication, kSection,
+                                                  QString::fromUtf8(box.settingsKey), QString());
         });
         statement += 2;
     }
-
-    trap(188, [&] {
-        if (window.playerTable().recordCount() > 0) window.playerTable().moveFirst();
-    });
+    return roster;
 }
 
-void SaveRoster(RosterWindow& window, shell::SettingsStore& store, shell::Trap& trap) {
-    for (int index = 0; index <= 15; ++index) {
-        if (!isBoxIndex(index)) continue;
-        std::optional<QString> key;
-        trap(104, [&] { key = boxKey(window, index); });
-        if (key)
-            trap(106,
-                 [&] { store.saveSetting(kApplication, kSection, *key, window.boxText(index)); });
-    }
+void saveRoster(const Roster& roster, shell::SettingsStore& store, shell::Trap& trap) {
+    for (const RosterBoxInfo& box : kRosterBoxes)
+        trap(106, [&] {
+            store.saveSetting(kApplication, kSection, QString::fromUtf8(box.settingsKey),
+                              roster.*box.member);
+        });
 
     trap(110, [&] {
         store.saveSetting(kApplication, kSection, kRowCountKey,
-                          QString::number(window.playerTable().recordCount()));
+                          QString::number(roster.players.size()));
     });
-    trap(112, [&] {
-        if (window.playerTable().recordCount() > 0) window.playerTable().moveFirst();
-    });
-
     int r = 0;
-    trap(114, [&] { r = 0; });
-    for (;;) {
-        bool more = false;
-        trap(116, [&] { more = !window.playerTable().isEOF(); });
-        // Never more passes than rows, even when a move fails and the
-        // position stays where it was.
-        if (!more || r >= window.playerTable().recordCount()) break;
-        trap(118, [&] { ++r; });
-        for (int field = 0; field < PlayerTable::kStandardFieldCount; ++field)
+    for (const Player& player : roster.players) {
+        ++r;
+        for (int field = 0; field < Player::kFieldCount; ++field)
             trap(120 + 2 * field, [&] {
-                const FieldValue value = window.playerTable().value(field);
                 store.saveSetting(kApplication, kSection, rowKey(field, r),
-                                  value.value_or(QString()));
+                                  player.field(field).value_or(QString()));
             });
-        trap(130, [&] { window.playerTable().moveNext(); });
     }
 
     // Every value goes to the store's file in one write.

@@ -1,17 +1,16 @@
 #pragma once
-// Restoring the roster from the settings store when the main window loads and
-// saving it when the window closes. Plain functions over RosterWindow and the
-// store, run as numbered statements of the window's load and close procedures.
+// The roster in the settings store: restored when the main window loads,
+// written when it closes. Each store operation is a numbered statement of
+// the window's load or close procedure, run under the caller's trap.
 //
 // Keys (application "Marrowfen", section "Kelvaron"):
 //   "RowCount"                        number of player rows
 //   "RowSource " + n .. "RowSource4 " + n   the five fields of row n (from 1)
-//   box key                           index, one blank, label caption without
-//                                     its last character ("1 Year / Season")
+//   the six box keys of kRosterBoxes  ("0 Team Name" ... "15 Email Address")
 
 #include <QString>
 
-#include "roster/roster_window.h"
+#include "roster/roster.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
 
@@ -21,15 +20,6 @@ namespace kelvaron::roster {
 // damaged or hand-edited store) is cut to this, so start-up neither hangs nor
 // exhausts memory.
 inline constexpr int kMaxStoredRows = 65535;
-
-// Grid column widths in twips, in field order.
-inline constexpr int kColumnWidthsTwips[] = {2500, 1300, 1300, 1800, 1800};
-
-// The text without its last character ("" stays "").
-QString TrimLastCharacter(const QString& text);
-
-// The settings key of box Text1(index): "13 Coach's Name".
-QString boxKey(const RosterWindow& window, int index);
 
 // The key of field `field` (0-4) of row `row` (from 1): "RowSource 1", "RowSource3 12".
 QString rowKey(int field, int row);
@@ -44,15 +34,14 @@ double leadingNumber(const QString& text);
 // at most kMaxStoredRows.
 int storedRowCount(const QString& text);
 
-// Load, statements 130 to 188 of the window's load procedure: a new player
-// table filled from the store, bound to the grid with its column widths, the
-// six boxes restored, the first row made current. A damaged store is reported
-// once (at 146) and reads as empty.
-void LoadRoster(RosterWindow& window, shell::SettingsStore& store, shell::Trap& trap);
+// Reads the roster: statements 130 to 158 (the player rows; a first run has
+// 16 blank rows) and 174 to 184 (the six boxes) of the window's load. A
+// damaged store is reported once (at 146) and reads as empty.
+Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap);
 
-// Save, statements 100 to 132 of the window's close procedure: the six boxes,
-// "RowCount" and every row in table order, then (132) the store made
+// Writes the roster: statements 104 to 132 of the window's close procedure:
+// the six boxes, "RowCount" and every row in order, then (132) the store made
 // permanent in one write.
-void SaveRoster(RosterWindow& window, shell::SettingsStore& store, shell::Trap& trap);
+void saveRoster(const Roster& roster, shell::SettingsStore& store, shell::Trap& trap);
 
 }  // namespace kelvaron::roster

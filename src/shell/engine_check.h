@@ -1,9 +1,8 @@
 #pragma once
 // The start-up check that the spreadsheet engine can be started.
 
-#include <functional>
-
 #include <QString>
+#include <functional>
 
 namespace kelvaron::shell {
 
@@ -14,6 +13,6 @@ QString engineUnavailableMessage();
 // failures suppressed. Returns true when it started; otherwise shows the
 // message (OK only, application title) and returns false: the caller then
 // ends the program at once, saving nothing.
-bool VerifyExcelInstance(const std::function<void()>& startEngine);
+bool verifyEngineStarts(const std::function<void()>& startEngine);
 
 }  // namespace kelvaron::shell

@@ -27,14 +27,27 @@ QString describe(const std::exception_ptr& failure) {
     }
 }
 
+void ReportApplicationError(const TrapReport& report, UserInteraction& ui) {
+    ReportApplicationError(report.label, report.line, report.description, ui);
+}
+
+Trap::Trap(QString label, UserInteraction& ui)
+    : label_(std::move(label)),
+      reporter_([&ui](const TrapReport& report) { ReportApplicationError(report, ui); }) {}
+
 void Trap::report(const std::exception_ptr& failure) {
     ++failures_;
-    ReportApplicationError(label_, line_, describe(failure), ui_);
+    reporter_(TrapReport{label_, line_, describe(failure)});
+}
+
+TrapReporter collectInto(std::vector<TrapReport>& reports) {
+    return [&reports](const TrapReport& report) { reports.push_back(report); };
 }
 
 QString locationLabel(const char* owner, const char* procedure) {
     return QStringLiteral("in %1.%2.%3 ")
-        .arg(QString::fromLatin1(kProjectId), QString::fromLatin1(owner), QString::fromLatin1(procedure));
+        .arg(QString::fromLatin1(kProjectId), QString::fromLatin1(owner),
+             QString::fromLatin1(procedure));
 }
 
 }  // namespace kelvaron::shell

@@ -10,11 +10,12 @@
 // procedure's label, the statement's number and the failure's description,
 // and the next statement runs. Helpers throw; they never report on their own.
 
+#include <QString>
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
-
-#include <QString>
+#include <vector>
 
 #include "shell/user_interaction.h"
 
@@ -33,13 +34,29 @@ QString applicationErrorText(const QString& label, int line, const QString& desc
 void ReportApplicationError(const QString& label, int line, const QString& description,
                             UserInteraction& ui = userInteraction());
 
+// One failed statement: the procedure's label, the statement's number and
+// the failure's description.
+struct TrapReport {
+    QString label;
+    int line = 0;
+    QString description;
+    bool operator==(const TrapReport&) const = default;
+};
+using TrapReporter = std::function<void(const TrapReport&)>;
+
+// Shows the report box for a failed statement.
+void ReportApplicationError(const TrapReport& report, UserInteraction& ui = userInteraction());
+
 // A failure's description: what() of a std::exception, as UTF-8.
 QString describe(const std::exception_ptr& failure);
 
 class Trap {
-public:
-    explicit Trap(QString label, UserInteraction& ui = userInteraction())
-        : label_(std::move(label)), ui_(ui) {}
+  public:
+    // Failures are reported in the "Application Error" box.
+    explicit Trap(QString label, UserInteraction& ui = userInteraction());
+    // Failures go to `reporter` (code below the windows collects them).
+    Trap(QString label, TrapReporter reporter)
+        : label_(std::move(label)), reporter_(std::move(reporter)) {}
 
     // Runs statement `line`; a failure is reported and the trapped procedure
     // goes on with its next statement.
@@ -60,12 +77,15 @@ public:
     int failures() const { return failures_; }
     const QString& label() const { return label_; }
 
-private:
+  private:
     QString label_;
-    UserInteraction& ui_;
+    TrapReporter reporter_;
     int line_ = 0;
     int failures_ = 0;
 };
+
+// A reporter that appends every report to `reports`.
+TrapReporter collectInto(std::vector<TrapReport>& reports);
 
 // The location label of a procedure: "in Kelvaron2021/08/31.<owner>.<procedure> ".
 QString locationLabel(const char* owner, const char* procedure);

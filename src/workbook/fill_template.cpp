@@ -1,83 +1,59 @@
 #include "workbook/fill_template.h"
 
-#include <optional>
+#include <string>
+#include <vector>
 
-#include "spreadsheet/model.h"
+#include "spreadsheet/editing.h"
 
 namespace kelvaron::workbook {
 
-std::unique_ptr<spreadsheet::Application> mExcelApp;
-std::shared_ptr<spreadsheet::WorkbookDocument> mWorkbook;
-
-spreadsheet::Application& excelApp() {
-    if (!mExcelApp) throw spreadsheet::Error("The spreadsheet application is not running");
-    return *mExcelApp;
-}
-
-void SetCellText(const std::string& address, const QString& value, bool merge) {
-    spreadsheet::Application& app = excelApp();
-    app.rangeSelect(address);
-    app.setActiveCellFormulaR1C1(value.toStdString());
-    if (merge) app.selectionMerge();
-}
-
-void SetSelectionColor(const std::string& range, int colorIndex) {
-    spreadsheet::Application& app = excelApp();
-    if (!range.empty()) app.rangeSelect(range);
-    app.setSelectionInteriorColorIndex(colorIndex);
-}
-
 namespace {
+
+using roster::RosterBox;
+using spreadsheet::CellRef;
 
 // The box cells, in the order they are written.
 struct BoxCell {
-    const char* address;
-    int box;
+    CellRef cell;
+    RosterBox box;
 };
-constexpr BoxCell kBoxCells[] = {{"D3", 0}, {"D4", 1}, {"D5", 2}, {"B8", 13}, {"E8", 14}, {"F8", 15}};
+constexpr BoxCell kBoxCells[] = {
+    {{2, 3}, RosterBox::Team},         {{3, 3}, RosterBox::Season},
+    {{4, 3}, RosterBox::Organization}, {{7, 1}, RosterBox::CoachName},
+    {{7, 4}, RosterBox::CoachPhone},   {{7, 5}, RosterBox::CoachEmail},
+};
 
-// The first sheet row of the players (row 12) is table row 1 + 11.
-constexpr int kPlayerRowOffset = 11;
-constexpr const char* kPlayerColumns[] = {"C", "D", "E", "F", "G"};
-
-QString fieldText(const roster::FieldValue& value) { return value ? *value : QString(); }
+// Column B holds the player's number, C to G the five fields.
+constexpr int kNumberColumn = 1;
+constexpr int kFirstFieldColumn = 2;
 
 }  // namespace
 
-void FillTemplate(roster::RosterWindow& mainWindow) {
-    // The template opens with I11 selected; it turns white.
-    SetSelectionColor("", 2);
+void fillTemplate(spreadsheet::Workbook& workbook, spreadsheet::Sheet& sheet,
+                  const roster::Roster& roster, const spreadsheet::InputLocale& locale) {
+    auto type = [&](CellRef at, const QString& text) {
+        spreadsheet::typeIntoCell(workbook, sheet, at, text.toStdString(), locale);
+    };
 
-    for (const BoxCell& cell : kBoxCells) SetCellText(cell.address, mainWindow.boxText(cell.box), false);
+    // The template opens with I11 selected, outside the print area; it turns white.
+    for (const spreadsheet::Range& range : std::vector(sheet.selection))
+        spreadsheet::setFillColor(workbook, sheet, range, 2);
 
-    roster::PlayerTable& table = mainWindow.playerTable();
-    // An empty table has no current row to come back to: only the position
-    // is remembered then.
-    std::optional<roster::PlayerTable::Bookmark> remembered;
-    if (table.hasCurrentRow()) remembered = table.bookmark();
-    const int rememberedPosition = table.position();
-    table.moveFirst();
+    for (const BoxCell& box : kBoxCells) type(box.cell, roster::boxText(roster, box.box));
 
-    spreadsheet::Application& app = excelApp();
-    app.cellsSelect();
-    app.setSelectionFormulaHidden(false);
-    app.setSelectionLocked(false);
+    spreadsheet::setProtection(workbook, sheet, spreadsheet::kWholeSheet, /*locked=*/false,
+                               /*hidden=*/false);
 
     int k = 0;
-    while (!table.isEOF()) {
+    for (const roster::Player& player : roster.players) {
         ++k;
-        const QString name = fieldText(table.value(0));
-        if (!name.isEmpty()) {
-            const std::string row = std::to_string(kPlayerRowOffset + k);
-            SetCellText("B" + row, QString::number(k), true);
-            for (int field = 0; field < 5; ++field)
-                SetCellText(kPlayerColumns[field] + row, fieldText(table.value(field)), true);
-        }
-        table.moveNext();
+        const QString name = player.name.value_or(QString());
+        if (name.isEmpty()) continue;
+        const int row = kFirstPlayerRow + k - 1;
+        type({row, kNumberColumn}, QString::number(k));
+        for (int field = 0; field < roster::Player::kFieldCount; ++field)
+            type({row, kFirstFieldColumn + field}, player.field(field).value_or(QString()));
     }
-
-    if (remembered) table.setBookmark(*remembered);
-    else table.setPosition(std::min(std::max(rememberedPosition, -1), table.recordCount()));
 }
 
 }  // namespace kelvaron::workbook

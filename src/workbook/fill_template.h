@@ -1,34 +1,26 @@
 #pragma once
-// Writing the roster into the opened template: the six box cells and one
-// sheet row per player-table row. Every write goes through the application's
-// current selection, as a person filling the sheet would.
+// Writing a roster into the template's sheet: the six box cells and one
+// sheet row per player, each value typed in as a person would type it.
 
-#include <memory>
-#include <string>
-
-#include "roster/roster_window.h"
-#include "spreadsheet/application.h"
+#include "roster/roster.h"
+#include "spreadsheet/model.h"
+#include "spreadsheet/typed_input.h"
 
 namespace kelvaron::workbook {
 
-// The spreadsheet instance of the generation running now, and the template
-// workbook it opened; empty between generations.
-extern std::unique_ptr<spreadsheet::Application> mExcelApp;
-extern std::shared_ptr<spreadsheet::WorkbookDocument> mWorkbook;
+// The first sheet row of the players (row 12, 0-based 11) holds player 1.
+inline constexpr int kFirstPlayerRow = 11;
 
-// The running instance; throws when there is none.
-spreadsheet::Application& excelApp();
-
-// Selects the cell `address`, types `value` into it, and merges the
-// selection when `merge` is set (a one-cell selection stays as it is).
-void SetCellText(const std::string& address, const QString& value, bool merge);
-// Selects `range` unless it is empty, then fills the selection with palette
-// colour `colorIndex`.
-void SetSelectionColor(const std::string& range, int colorIndex);
-
-// Fills the template open in mExcelApp from the main window's boxes and
-// player table. A failure ends the filling where it happens (the caller's
-// trap reports it); the table's current row is restored when it completes.
-void FillTemplate(roster::RosterWindow& mainWindow);
+// Fills `sheet` of `workbook` (the template, as opened) from `roster`:
+// - the cells selected when the template opened (I11) turn white;
+// - D3, D4, D5, B8, E8, F8 take the six boxes;
+// - every cell of the sheet is unlocked and not hidden;
+// - player k (from 1, blank players included) goes to sheet row 11 + k:
+//   B the number k, C to G the five fields; a player whose name is empty
+//   leaves its row as the template has it.
+// Numbers, dates and "=" formulas are recognised by `locale`. A failure
+// (a text longer than a cell holds) ends the filling where it happens.
+void fillTemplate(spreadsheet::Workbook& workbook, spreadsheet::Sheet& sheet,
+                  const roster::Roster& roster, const spreadsheet::InputLocale& locale);
 
 }  // namespace kelvaron::workbook

@@ -1,13 +1,12 @@
 #include "workbook/session_helpers.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLocale>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-
-#include <QLocale>
 
 #include "shell/user_interaction.h"
 
@@ -28,16 +27,19 @@ std::vector<ProcessInfo> listProcesses() {
     if (g_lister) return g_lister();
     std::vector<ProcessInfo> processes;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string pidText = it->path().filename().string();
-        if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         struct stat st {};
         if (::stat(it->path().c_str(), &st) != 0) continue;
         ProcessInfo info;
         info.pid = std::stoi(pidText);
         info.uid = st.st_uid;
         info.name = readWhole(it->path() / "comm");
-        while (!info.name.empty() && (info.name.back() == '\n' || info.name.back() == '\0')) info.name.pop_back();
+        while (!info.name.empty() && (info.name.back() == '\n' || info.name.back() == '\0'))
+            info.name.pop_back();
         info.command = readWhole(it->path() / "cmdline");
         for (char& ch : info.command)
             if (ch == '\0') ch = ' ';
@@ -61,11 +63,12 @@ bool isSpreadsheetProcess(const ProcessInfo& process) {
     return false;
 }
 
-bool IsExcelRunning() {
+bool isOtherSpreadsheetRunning() {
     try {
         const unsigned me = ::getuid();
         for (const ProcessInfo& process : listProcesses())
-            if (process.uid == me && process.pid != ::getpid() && isSpreadsheetProcess(process)) return true;
+            if (process.uid == me && process.pid != ::getpid() && isSpreadsheetProcess(process))
+                return true;
     } catch (...) {
         // Failures mean no running instance was found.
     }
@@ -73,38 +76,17 @@ bool IsExcelRunning() {
 }
 
 QString spreadsheetRunningQuestion() {
-    return QStringLiteral("Excel may be open. It is recommended that you close Excel first.\r"
-                          "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
-                          "Would you like to proceed anyway?");
+    return QStringLiteral(
+        "Excel may be open. It is recommended that you close Excel first.\r"
+        "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\n"
+        "Would you like to proceed anyway?");
 }
 
-bool WarnIfExcelRunning() {
-    if (!IsExcelRunning()) return false;
-    const int answer = shell::userInteraction().messageBox(spreadsheetRunningQuestion(), shell::kYesNo);
+bool warnIfSpreadsheetRunning() {
+    if (!isOtherSpreadsheetRunning()) return false;
+    const int answer =
+        shell::userInteraction().messageBox(spreadsheetRunningQuestion(), shell::kYesNo);
     return answer != shell::kResultYes;
-}
-
-QChar GetDecimalSeparator() {
-    const QString half = QLocale::system().toString(0.5);
-    return half.size() >= 2 ? half.at(1) : QLatin1Char('.');
-}
-
-QString ConvertDecimal(const QString& text) {
-    const QChar separator = GetDecimalSeparator();
-    QString out = text;
-    out.replace(QLatin1Char('.'), separator);
-    out.replace(QLatin1Char(','), separator);
-    return out;
-}
-
-int fileFormatForVersion(const QString& version) {
-    const QString converted = ConvertDecimal(version);
-    bool ok = false;
-    const double number = QLocale::system().toDouble(converted, &ok);
-    if (!ok) throw std::runtime_error("Type mismatch: the version \"" + version.toStdString() + "\" is not a number");
-    const double rounded = std::nearbyint(number);
-    if (rounded < -32768 || rounded > 32767) throw std::runtime_error("Overflow");
-    return rounded > 11 ? 56 : -4143;
 }
 
 }  // namespace kelvaron::workbook

@@ -33,6 +33,11 @@ expect 2 '--output is required' -- generate --sample
 expect 2 'one roster source' -- generate --sample --saved --output "$scratch/a.xls"
 expect 2 '.json or .csv' -- generate --roster "$scratch/r.txt" --output "$scratch/a.xls"
 expect 2 '.png or .bmp' -- generate --sample --output "$scratch/a.xls" --picture "$scratch/a.gif"
+expect 2 '--output takes a \.xls file' -- generate --sample --output "$scratch/roster.xlsx"
+expect 2 '--output takes a \.xls file' -- template --output "$scratch/template.xlsx"
+expect 2 '--output given twice' -- generate --sample --output "$scratch/a.xls" --output "$scratch/b.xls"
+expect 2 'unknown option --colour' -- generate --sample --output "$scratch/a.xls" --colour
+[ -e "$scratch/roster.xlsx" ] && { echo "FAIL: a refused --output was written"; failures=$((failures + 1)); }
 expect 1 "$scratch/missing.json" -- generate --roster "$scratch/missing.json" --output "$scratch/a.xls"
 
 echo '{"team": 5}' > "$scratch/bad.json"
@@ -51,6 +56,10 @@ head -c 8 "$scratch/sample.xls" | od -An -tx1 | grep -q 'd0 cf 11 e0 a1 b1 1a e1
 head -c 2 "$scratch/sample.bmp" | grep -q BM || { echo "FAIL: sample.bmp is not a BMP"; failures=$((failures + 1)); }
 # Nothing of the run stays in the temporary folder.
 [ -z "$(ls -A "$TEMP")" ] || { echo "FAIL: left in TEMP: $(ls -A "$TEMP")"; failures=$((failures + 1)); }
+
+# Nothing typed in the window yet: the run says so and still writes the workbook.
+expect 0 'saved roster is empty' -- generate --saved --output "$scratch/saved.xls"
+[ -f "$scratch/saved.xls" ] || { echo "FAIL: generate --saved wrote nothing"; failures=$((failures + 1)); }
 
 expect 0 '' -- template --output "$scratch/template.xls"
 expect 1 'no-such-folder' -- template --output "$scratch/no-such-folder/t.xls"

@@ -1,6 +1,6 @@
 #pragma once
-// A RosterWindow for tests: a player table, the six box texts and captions in
-// plain members, and a record of every call that changes the window. A test
+// A RosterWindow for tests: a player table and the six box texts in plain
+// members, and a record of every call that changes the window. A test
 // can hook any call (to throw at a chosen step, or to change the table in
 // the middle of a command) through onCall.
 
@@ -11,8 +11,8 @@
 #include <map>
 #include <vector>
 
-#include "roster/roster_data.h"
-#include "roster/roster_window.h"
+#include "mainwindow/roster_window.h"
+#include "roster/roster.h"
 
 namespace kelvaron::test {
 
@@ -46,7 +46,7 @@ inline PlayerRow textRow(const QString& a, const QString& b = {}, const QString&
     return PlayerRow{a, b, c, d, e};
 }
 
-class FakeRosterWindow : public roster::RosterWindow {
+class FakeRosterWindow : public mainwindow::RosterWindow {
   public:
     explicit FakeRosterWindow(roster::PlayerTable table = roster::PlayerTable::standard())
         : table_(std::move(table)) {}
@@ -57,17 +57,13 @@ class FakeRosterWindow : public roster::RosterWindow {
         record(QStringLiteral("replacePlayerTable"));
     }
 
-    QString boxText(int index) const override {
-        auto it = boxes.find(index);
+    QString boxText(roster::RosterBox box) const override {
+        auto it = boxes.find(box);
         return it == boxes.end() ? QString() : it->second;
     }
-    void setBoxText(int index, const QString& text) override {
-        boxes[index] = text;
-        record(QStringLiteral("setBoxText(%1)").arg(index));
-    }
-    QString labelCaption(int index) const override {
-        auto it = captions.find(index);
-        return it == captions.end() ? roster::boxCaption(index) : it->second;
+    void setBoxText(roster::RosterBox box, const QString& text) override {
+        boxes[box] = text;
+        record(QStringLiteral("setBoxText(%1)").arg(static_cast<int>(box)));
     }
 
     void bindGrid() override { record(QStringLiteral("bindGrid")); }
@@ -88,22 +84,12 @@ class FakeRosterWindow : public roster::RosterWindow {
         pointer = shape;
         record(QStringLiteral("setMousePointer(%1)").arg(shape));
     }
-    void showWindow() override {
-        visible = true;
-        record(QStringLiteral("showWindow"));
-    }
-    void hideWindow() override {
-        visible = false;
-        record(QStringLiteral("hideWindow"));
-    }
 
-    // Box texts and captions by index; a caption not set here is the window's own.
-    std::map<int, QString> boxes;
-    std::map<int, QString> captions;
+    // Box texts.
+    std::map<roster::RosterBox, QString> boxes;
     std::map<int, int> columnWidths;
     int frozen = 0;  // freezes not yet resumed
-    int pointer = roster::kPointerDefault;
-    bool visible = false;
+    int pointer = mainwindow::kPointerDefault;
     // Every changing call in order, e.g. "bindGrid", "setColumnWidth(0,2500)".
     QStringList calls;
     // Runs after a call is recorded; may throw to make that call fail.

@@ -2,10 +2,9 @@
 // A UserInteraction for tests: records every message box and answers
 // questions and the save dialog from queues set up by the test.
 
+#include <QString>
 #include <deque>
 #include <vector>
-
-#include <QString>
 
 #include "shell/user_interaction.h"
 
@@ -18,7 +17,7 @@ struct ShownMessage {
 };
 
 class FakeUserInteraction : public shell::UserInteraction {
-public:
+  public:
     // Installs itself as the global interaction; the destructor restores the default.
     FakeUserInteraction() { shell::setUserInteraction(this); }
     ~FakeUserInteraction() override { shell::setUserInteraction(nullptr); }
@@ -26,14 +25,16 @@ public:
     int messageBox(const QString& text, int style, const QString& title = {}) override {
         messages.push_back({text, style, title});
         if ((style & 0x0F) == shell::kYesNo) {
-            if (answers.empty()) return (style & shell::kDefaultButton2) ? shell::kResultNo : shell::kResultYes;
+            if (answers.empty())
+                return (style & shell::kDefaultButton2) ? shell::kResultNo : shell::kResultYes;
             int answer = answers.front();
             answers.pop_front();
             return answer;
         }
         return shell::kResultOk;
     }
-    QString saveFileName(const QString& title, const QString& filter, const QString& fileName) override {
+    QString saveFileName(const QString& title, const QString& filter,
+                         const QString& fileName) override {
         dialogs.push_back({title, filter, fileName});
         if (saveNames.empty()) return QString();
         QString name = saveNames.front();
@@ -54,8 +55,9 @@ public:
         QString title, filter, fileName;
     };
     std::vector<ShownMessage> messages;
-    std::deque<int> answers;       // answers to Yes/No questions (kResultYes / kResultNo); default button when empty
-    std::deque<QString> saveNames; // names the save dialog returns; "" (cancel) when empty
+    std::deque<int>
+        answers;  // answers to Yes/No questions (kResultYes / kResultNo); default button when empty
+    std::deque<QString> saveNames;  // names the save dialog returns; "" (cancel) when empty
     std::vector<Dialog> dialogs;
     int processEventsCalls = 0;
 };

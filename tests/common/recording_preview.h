@@ -4,11 +4,11 @@
 #include <QImage>
 #include <QString>
 
-#include "workbook/generate_report.h"
+#include "app/desktop_generation.h"
 
 namespace kelvaron::test {
 
-struct RecordingPreview : workbook::PreviewTarget {
+struct RecordingPreview : app::PreviewTarget {
     void setPicture(const QImage& p) override { picture = p; }
     void setExcelFile(const QString& f) override { excelFile = f; }
     void showPreview() override { shown = true; }

@@ -195,9 +195,10 @@ wait_hidden "$main" 60 || fail "the main window stayed after Start Creating Temp
 preview=$(wait_window Kelvaron 656x626 60) || fail "the preview window did not appear"
 sleep 1
 shot "preview"
-temp_workbooks=("$TEMP"/*dorvik.xls)
+# The run keeps its generations in a private folder inside TEMP.
+temp_workbooks=("$TEMP"/kelvaron-*/*dorvik.xls)
 [ ${#temp_workbooks[@]} = 1 ] && [ -f "${temp_workbooks[0]}" ] ||
-  fail "expected one temporary workbook in TEMP, found: $(ls "$TEMP")"
+  fail "expected one temporary workbook in the run's folder in TEMP, found: $(ls -R "$TEMP")"
 temp_workbook=${temp_workbooks[0]}
 step "temporary workbook $(basename "$temp_workbook")"
 # The preview shows a picture: more than a blank window's handful of colours.

@@ -1,15 +1,18 @@
 // The preview window offscreen: layout, hand-over, zoom, dragging, the save
-// command's branches, "< Back" and closing.
+// command's branches, Copy Picture, "< Back" and closing.
 
 #include "preview/form2.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QImageWriter>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -19,9 +22,9 @@
 #include <QWindow>
 #include <csignal>
 
+#include "cursor_files.h"
 #include "fake_user_interaction.h"
 #include "preview/file_copy.h"
-#include "shell/file_helpers.h"
 
 using namespace kelvaron;
 using preview::Form2;
@@ -301,25 +304,27 @@ TEST_F(Form2Test, PointerIsTheHandOverButtonsAndDefaultElsewhereUnlessBusy) {
 
 TEST(Form2Pointer, HandCursorFileBesideTheProgram) {
     test::FakeUserInteraction ui;
-    const QString path = shell::applicationFolder() + "/HAND-M.CUR";
-    QImage hand(32, 32, QImage::Format_ARGB32);
-    hand.fill(Qt::black);
-    ASSERT_TRUE(hand.save(path, "ICO"));
-    struct Remove {
-        QString path;
-        ~Remove() { QFile::remove(path); }
-    } remove{path};
+    QTemporaryDir folder;
+    const QString path = folder.filePath("HAND-M.CUR");
+    ASSERT_TRUE(test::writeCursorFile(path, 32, 5, 9));
+    {
+        Form2 form({}, {}, folder.path());
+        ASSERT_TRUE(form.customPointer().has_value());
+        EXPECT_EQ(form.customPointer()->shape(), Qt::BitmapCursor);
+        EXPECT_EQ(form.customPointer()->hotSpot(), QPoint(5, 9));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(form.PushButton2, &enter);
+        EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
+    }
 
-    Form2 form;
-    ASSERT_TRUE(form.customPointer().has_value());
-    EXPECT_EQ(form.customPointer()->shape(), Qt::BitmapCursor);
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(form.PushButton2, &enter);
-    EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
-
-    // A file Qt cannot read falls back to the platform's pointing hand.
+    // A file that is no picture gives the toolkit's pointing hand, unreported.
     writeAll(path, "not a cursor");
-    EXPECT_EQ(preview::loadCursorFile(path).shape(), Qt::PointingHandCursor);
+    Form2 form({}, {}, folder.path());
+    ASSERT_TRUE(form.customPointer().has_value());
+    EXPECT_EQ(form.customPointer()->shape(), Qt::PointingHandCursor);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(form.PushButton8, &enter);
+    EXPECT_EQ(form.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(ui.errorReports().empty());
 }
 
@@ -423,20 +428,124 @@ TEST_F(Form2Test, MouseCaptureKeepsPanningOverOtherControls) {
     EXPECT_EQ(form.viewport().Picture1.left, -1330);
 }
 
-TEST_F(Form2Test, AFailedPictureLoadOpensTheWindowEmptyAndSaveStillCopies) {
+TEST_F(Form2Test, WithoutAPictureTheWindowOpensEmptyAndSaveStillCopies) {
     form.setPicture(twoColourPicture(900, 700));
-    const QString broken = target("temp.bmp");
-    writeAll(broken, "not a picture");
-    EXPECT_THROW(form.loadPicture(broken), std::runtime_error);
+    form.setPicture(QImage());  // the next rendering failed
     form.showPreview();
     EXPECT_EQ(form.Picture1->size(), QSize(0, 0));
     QTest::mouseClick(form.PushButton1, Qt::LeftButton);
     QTest::mouseClick(form.PushButton2, Qt::LeftButton);
+    EXPECT_EQ(form.Picture1->size(), QSize(0, 0));
     EXPECT_FALSE(form.HScroll1->isEnabled());
     ui.saveNames = {target("roster.xls")};
     form.PushButton6_Click();
     EXPECT_EQ(readAll(target("roster.xls")), workbookBytes());
     EXPECT_TRUE(ui.errorReports().empty());
+}
+
+// --- Copy Picture -------------------------------------------------------------------
+
+QImage clipboardImage() { return QGuiApplication::clipboard()->image(); }
+
+bool samePixels(const QImage& a, const QImage& b) {
+    return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+class CopyPictureTest : public Form2Test {
+  protected:
+    void SetUp() override {
+        Form2Test::SetUp();
+        QGuiApplication::clipboard()->setText(QStringLiteral("the user's own clipboard"));
+    }
+    void showActive() {
+        form.showPreview();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void pressCtrlC() {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &form, Qt::Key_C, Qt::ControlModifier);
+    }
+    bool clipboardUntouched() const {
+        return QGuiApplication::clipboard()->text() == QStringLiteral("the user's own clipboard") &&
+               clipboardImage().isNull();
+    }
+};
+
+TEST_F(CopyPictureTest, CtrlCPutsTheOriginalPictureOnTheClipboardWhateverTheZoom) {
+    const QImage picture = twoColourPicture(900, 700);
+    form.setPicture(picture);
+    showActive();
+    QTest::mouseClick(form.PushButton1, Qt::LeftButton);  // zoom 1.25: a drawing of 1125 x 875
+    ASSERT_EQ(form.Picture1->size(), QSize(1125, 875));
+
+    pressCtrlC();
+    const QImage copied = clipboardImage();
+    EXPECT_EQ(copied.size(), QSize(900, 700));
+    EXPECT_TRUE(samePixels(copied, picture));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The next hand-over's picture replaces it.
+    QImage second(300, 200, QImage::Format_RGB32);
+    second.fill(Qt::green);
+    form.setPicture(second);
+    form.showPreview();
+    pressCtrlC();
+    EXPECT_TRUE(samePixels(clipboardImage(), second));
+}
+
+TEST_F(CopyPictureTest, WithoutAPictureTheCommandIsDisabledAndTheClipboardKept) {
+    showActive();
+    EXPECT_FALSE(form.mnuCopyPicture->isEnabled());
+    pressCtrlC();
+    EXPECT_TRUE(clipboardUntouched());
+
+    // A rendering that failed after one that worked disables it again.
+    form.setPicture(twoColourPicture(90, 70));
+    EXPECT_TRUE(form.mnuCopyPicture->isEnabled());
+    form.setPicture(QImage());
+    form.showPreview();
+    EXPECT_FALSE(form.mnuCopyPicture->isEnabled());
+    pressCtrlC();
+    form.mnuCopyPicture_Click();
+    EXPECT_TRUE(clipboardUntouched());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(CopyPictureTest, ARightClickOnThePictureOffersCopyPictureAndARightDragOnlyPans) {
+    const QImage picture = twoColourPicture(900, 700);
+    form.setPicture(picture);
+    showActive();
+    EXPECT_TRUE(form.Picture1->toolTip().contains("Right-click"))
+        << form.Picture1->toolTip().toStdString();
+    EXPECT_TRUE(form.Picture1->toolTip().contains("Copy Picture"));
+    ASSERT_EQ(form.PictureMenu->actions().size(), 1);
+    QAction* copy = form.PictureMenu->actions().front();
+    EXPECT_EQ(copy->text(), "Copy Picture");
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_TRUE(copy->isEnabled());
+
+    // Through the window system, where the right button's press asks for
+    // the menu: a drag pans and opens nothing.
+    QWindow* window = form.windowHandle();
+    QTest::mousePress(window, Qt::RightButton, {}, QPoint(110, 110));
+    QTest::mouseMove(window, QPoint(50, 60));
+    QTest::mouseRelease(window, Qt::RightButton, {}, QPoint(50, 60));
+    EXPECT_FALSE(form.PictureMenu->isVisible());
+    EXPECT_LT(form.viewport().Picture1.left, 0);
+
+    // A left click opens nothing either; a right click opens the menu.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(110, 110));
+    EXPECT_FALSE(form.PictureMenu->isVisible());
+    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(110, 110));
+    ASSERT_TRUE(form.PictureMenu->isVisible());
+    EXPECT_TRUE(clipboardUntouched());
+
+    QTest::mouseClick(form.PictureMenu, Qt::LeftButton, {},
+                      form.PictureMenu->actionGeometry(copy).center());
+    EXPECT_FALSE(form.PictureMenu->isVisible());
+    EXPECT_TRUE(samePixels(clipboardImage(), picture));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

@@ -4,54 +4,47 @@
 
 #include <QTemporaryDir>
 
-#include "fake_roster_window.h"
 #include "fake_user_interaction.h"
 #include "recording_settings_store.h"
 
 using namespace kelvaron;
-using roster::PlayerTable;
-using test::FakeRosterWindow;
-using test::makePlayerTable;
+using roster::Player;
+using roster::Roster;
 using test::RecordingSettingsStore;
-using test::tableRows;
-using test::textRow;
 
 namespace {
 
 const QString kLoadLabel = "in Kelvaron2021/08/31.Form1.Form_Load ";
 const QString kCloseLabel = "in Kelvaron2021/08/31.Form1.Form_QueryUnload ";
 
-void load(FakeRosterWindow& window, shell::SettingsStore& store) {
+Roster load(shell::SettingsStore& store) {
     shell::Trap trap(kLoadLabel);
-    roster::LoadRoster(window, store, trap);
+    return roster::loadRoster(store, trap);
 }
 
-void save(FakeRosterWindow& window, shell::SettingsStore& store) {
+void save(const Roster& roster, shell::SettingsStore& store) {
     shell::Trap trap(kCloseLabel);
-    roster::SaveRoster(window, store, trap);
+    roster::saveRoster(roster, store, trap);
 }
 
 void storeRow(RecordingSettingsStore& store, int row, const QStringList& fields) {
     for (int f = 0; f < fields.size(); ++f) store.values[roster::rowKey(f, row)] = fields[f];
 }
 
-TEST(RosterLoad, FirstRunGivesSixteenEmptyRowsAndEmptyBoxes) {
+Player textPlayer(const QString& name, const QString& birthdate = {}, const QString& phone = {},
+                  const QString& email = {}, const QString& parent = {}) {
+    return Player{name, birthdate, phone, email, parent};
+}
+
+TEST(RosterLoad, FirstRunGivesSixteenEmptyPlayersAndEmptyBoxes) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
-    FakeRosterWindow window(PlayerTable{});
-    load(window, store);
+    const Roster roster = load(store);
 
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(window.playerTable().recordCount(), 16);
-    for (const auto& row : tableRows(window.playerTable()))
-        for (const auto& field : row) EXPECT_EQ(field, QString(""));
-    EXPECT_EQ(window.playerTable().position(), 0);
-    for (int index : roster::kBoxIndexes) EXPECT_EQ(window.boxText(index), "");
-    EXPECT_EQ(window.columnWidths,
-              (std::map<int, int>{{0, 2500}, {1, 1300}, {2, 1300}, {3, 1800}, {4, 1800}}));
-    // The grid is bound after the rows are read, the widths after binding.
-    EXPECT_EQ(window.calls.indexOf("replacePlayerTable"), 0);
-    EXPECT_LT(window.calls.indexOf("bindGrid"), window.calls.indexOf("setColumnWidth(0,2500)"));
+    EXPECT_EQ(roster.players, std::vector<Player>(16, textPlayer("")));
+    EXPECT_EQ(roster.team, "");
+    EXPECT_EQ(roster.coachEmail, "");
 
     QStringList expected{"RowCount"};
     for (int r = 1; r <= 16; ++r)
@@ -83,13 +76,12 @@ TEST(RosterLoad, ReadsOnlyTheStoredNumberOfRowsInOrder) {
     store.values["RowCount"] = "3";
     for (int r = 1; r <= 4; ++r) storeRow(store, r, {QString("P%1").arg(r), "d", "p", "e", "m"});
     store.values["1 Year / Season"] = " 2024 / 25 ";
-    FakeRosterWindow window(PlayerTable{});
-    load(window, store);
+    const Roster roster = load(store);
 
-    ASSERT_EQ(window.playerTable().recordCount(), 3);
-    EXPECT_EQ(tableRows(window.playerTable())[2], textRow("P3", "d", "p", "e", "m"));
+    ASSERT_EQ(roster.players.size(), 3u);
+    EXPECT_EQ(roster.players[2], textPlayer("P3", "d", "p", "e", "m"));
     EXPECT_FALSE(store.reads.contains("RowSource 4"));
-    EXPECT_EQ(window.boxText(1), " 2024 / 25 ");
+    EXPECT_EQ(roster.season, " 2024 / 25 ");
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -97,56 +89,82 @@ TEST(RosterLoad, AHugeStoredRowCountIsBounded) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
     store.values["RowCount"] = "1000000";
-    FakeRosterWindow window(PlayerTable{});
-    load(window, store);
-    EXPECT_EQ(window.playerTable().recordCount(), roster::kMaxStoredRows);
+    EXPECT_EQ(load(store).players.size(), static_cast<std::size_t>(roster::kMaxStoredRows));
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(RosterLoad, AFailingStepIsReportedOnceAndTheRestStillLoads) {
-    test::FakeUserInteraction ui;
-    RecordingSettingsStore store;
-    store.values["RowCount"] = "2";
-    storeRow(store, 1, {"A", "1", "2", "3", "4"});
-    storeRow(store, 2, {"B", "1", "2", "3", "4"});
-    store.values["2 Organization"] = "Org";
-    store.values["14 Phone Number"] = "555";
-    store.failingReads = {"13 Coach's Name"};
-    FakeRosterWindow window(PlayerTable{});
-    load(window, store);
+TEST(RosterLoad, AFailingStepIsReportedWithItsNumberAndTheRestStillLoads) {
+    struct Case {
+        const char* failingKey;
+        int line;
+    };
+    // The boxes are statements 174 to 184; a row's fields 150 to 158.
+    const Case cases[] = {{"0 Team Name", 174},
+                          {"13 Coach's Name", 180},
+                          {"15 Email Address", 184},
+                          {"RowSource 2", 150},
+                          {"RowSource4 1", 158}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingKey);
+        test::FakeUserInteraction ui;
+        RecordingSettingsStore store;
+        store.values["RowCount"] = "2";
+        storeRow(store, 1, {"A", "1", "2", "3", "4"});
+        storeRow(store, 2, {"B", "1", "2", "3", "4"});
+        store.values["2 Organization"] = "Org";
+        store.values["14 Phone Number"] = "555";
+        store.failingReads = {c.failingKey};
+        const Roster roster = load(store);
 
-    const auto reports = ui.errorReports();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(reports[0].text.startsWith("read failed: 13 Coach's Name\r\n" + kLoadLabel +
-                                           "at line 180\r\r"));
-    EXPECT_EQ(window.boxText(2), "Org");
-    EXPECT_EQ(window.boxText(14), "555");
-    EXPECT_EQ(window.playerTable().recordCount(), 2);
+        const auto reports = ui.errorReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].text.startsWith(QString("read failed: %1\r\n%2at line %3\r\r")
+                                                   .arg(c.failingKey, kLoadLabel)
+                                                   .arg(c.line)))
+            << reports[0].text.toStdString();
+        EXPECT_EQ(roster.organization, "Org");
+        EXPECT_EQ(roster.coachPhone, "555");
+        EXPECT_EQ(roster.players.size(), 2u);
+    }
 }
 
-TEST(RosterLoad, ADamagedStoreIsReportedOnceAndTheDefaultsLoad) {
+TEST(RosterLoad, ADamagedStoreIsReportedOnceAtItsStepAndTheDefaultsLoad) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
-    store.readProblem = "The settings file /x/Kelvaron.conf could not be read";
-    FakeRosterWindow window(PlayerTable{});
-    load(window, store);
+    const QString problem = "The settings file /x/Kelvaron.conf could not be read";
+    store.readProblem = problem;
+    const Roster roster = load(store);
     const auto reports = ui.errorReports();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(reports[0].text.contains("Kelvaron.conf could not be read\r\n" + kLoadLabel +
-                                         "at line 146"));
-    EXPECT_EQ(window.playerTable().recordCount(), 16);
+    EXPECT_TRUE(reports[0].text.startsWith(problem + "\r\n" + kLoadLabel + "at line 146\r\r"));
+    EXPECT_EQ(roster.players.size(), 16u);
+}
+
+TEST(RosterLoad, CollectsFailuresWithoutAMessageBoxUnderACollectingTrap) {
+    test::FakeUserInteraction ui;
+    RecordingSettingsStore store;
+    store.failingReads = {"2 Organization"};
+    std::vector<shell::TrapReport> reports;
+    shell::Trap trap(kLoadLabel, shell::collectInto(reports));
+    roster::loadRoster(store, trap);
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (shell::TrapReport{kLoadLabel, 178, "read failed: 2 Organization"}));
 }
 
 TEST(RosterSave, WritesBoxesRowCountAndRowsInOrderThenCommitsOnce) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
-    FakeRosterWindow window(
-        makePlayerTable({textRow("Ann", "1/2/2010", "555", "a@b.c", "Mom"),
-                         {QString(""), QString("0"), std::nullopt, std::nullopt, std::nullopt}}));
-    window.playerTable().moveLast();
-    window.boxes = {{0, "Bears"}, {1, "2024 / 25"}, {2, "Org"}, {13, "  Coach O'Neil  "},
-                    {14, "555"},  {15, "c@d.e"}};
-    save(window, store);
+    Roster roster;
+    roster.team = "Bears";
+    roster.season = "2024 / 25";
+    roster.organization = "Org";
+    roster.coachName = "  Coach O'Neil  ";
+    roster.coachPhone = "555";
+    roster.coachEmail = "c@d.e";
+    roster.players = {textPlayer("Ann", "1/2/2010", "555", "a@b.c", "Mom"),
+                      Player{QString(""), QString("0"), std::nullopt, std::nullopt, std::nullopt}};
+    save(roster, store);
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(store.commits, 1);
@@ -156,7 +174,9 @@ TEST(RosterSave, WritesBoxesRowCountAndRowsInOrderThenCommitsOnce) {
         for (int f = 0; f < 5; ++f) expected << roster::rowKey(f, r);
     EXPECT_EQ(store.writes, expected);
     EXPECT_EQ(store.values["RowCount"], "2");
+    EXPECT_EQ(store.values["0 Team Name"], "Bears");
     EXPECT_EQ(store.values["13 Coach's Name"], "  Coach O'Neil  ");
+    EXPECT_EQ(store.values["15 Email Address"], "c@d.e");
     EXPECT_EQ(store.values["RowSource3 1"], "a@b.c");
     // The row the Insert command makes: null fields are saved as empty text.
     EXPECT_EQ(store.values["RowSource 2"], "");
@@ -167,65 +187,64 @@ TEST(RosterSave, WritesBoxesRowCountAndRowsInOrderThenCommitsOnce) {
 TEST(RosterSave, ShrinkingKeepsTheKeysOfLongerRostersButLoadsOnlyTheCount) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
-    std::vector<test::PlayerRow> twenty;
-    for (int r = 1; r <= 20; ++r) twenty.push_back(textRow(QString("P%1").arg(r)));
-    FakeRosterWindow window(makePlayerTable(twenty));
-    save(window, store);
-    FakeRosterWindow shrunk(
-        makePlayerTable(std::vector<test::PlayerRow>(twenty.begin(), twenty.begin() + 5)));
-    save(shrunk, store);
+    Roster twenty;
+    for (int r = 1; r <= 20; ++r) twenty.players.push_back(textPlayer(QString("P%1").arg(r)));
+    save(twenty, store);
+    Roster five = twenty;
+    five.players.resize(5);
+    save(five, store);
     EXPECT_EQ(store.values["RowCount"], "5");
     EXPECT_EQ(store.values["RowSource 20"], "P20");
-
-    FakeRosterWindow reloaded(PlayerTable{});
-    load(reloaded, store);
-    EXPECT_EQ(reloaded.playerTable().recordCount(), 5);
+    EXPECT_EQ(load(store).players, five.players);
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(RosterSave, AnEmptyTableSavesACountOfZeroWithoutReports) {
+TEST(RosterSave, NoPlayersSavesACountOfZeroAndLoadsNone) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
-    FakeRosterWindow window(makePlayerTable({textRow("Gone")}));
-    window.playerTable().deleteCurrent();  // the position stays on the removed row
-    save(window, store);
+    save(Roster{}, store);
     EXPECT_EQ(store.values["RowCount"], "0");
     EXPECT_FALSE(store.values.count("RowSource 1"));
+    EXPECT_TRUE(load(store).players.empty());
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(RosterSave, AStoreThatCannotBeWrittenIsReportedByTheCloseProcedure) {
+TEST(RosterSave, AStoreThatCannotBeWrittenIsReportedAtItsSteps) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
     store.commitFailure =
         "Cannot save the settings file /ro/Marrowfen/Kelvaron.conf: Permission denied";
-    store.failingWrites = {"RowSource2 1"};
-    FakeRosterWindow window(makePlayerTable({textRow("A"), textRow("B")}));
-    save(window, store);
+    store.failingWrites = {"14 Phone Number", "RowCount", "RowSource2 1"};
+    Roster roster;
+    roster.players = {textPlayer("A"), textPlayer("B")};
+    save(roster, store);
     const auto reports = ui.errorReports();
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_TRUE(reports[0].text.contains(kCloseLabel + "at line 124\r\r"));
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_TRUE(reports[0].text.contains(kCloseLabel + "at line 106\r\r"));
+    EXPECT_TRUE(reports[1].text.contains(kCloseLabel + "at line 110\r\r"));
+    EXPECT_TRUE(reports[2].text.contains(kCloseLabel + "at line 124\r\r"));
     EXPECT_TRUE(
-        reports[1].text.startsWith(store.commitFailure + "\r\n" + kCloseLabel + "at line 132\r\r"));
-    EXPECT_EQ(store.values["RowSource 2"], "B");  // the other writes went on
+        reports[3].text.startsWith(store.commitFailure + "\r\n" + kCloseLabel + "at line 132\r\r"));
+    EXPECT_EQ(store.values["15 Email Address"], "");  // the other writes went on
+    EXPECT_EQ(store.values["RowSource 2"], "B");
 }
 
 TEST(RosterPersistence, RoundTripThroughTheFileStore) {
     test::FakeUserInteraction ui;
     QTemporaryDir dir;
-    FakeRosterWindow window(
-        makePlayerTable({textRow(" Zoë ", "1/2/2010", "", "x=y#z\\n", "Line\nbreak")}));
-    window.boxes = {{0, "Bären"}, {1, "2024 / 25"}, {15, "  blank  "}};
+    Roster roster;
+    roster.team = "Bären";
+    roster.season = "2024 / 25";
+    roster.coachEmail = "  blank  ";
+    roster.players = {textPlayer(" Zoë ", "1/2/2010", "", "x=y#z\\n", "Line\nbreak"),
+                      textPlayer("[Section]", "=", "\"quoted\"", ";comment", "tab\there")};
     {
         shell::FileSettingsStore store(dir.path());
-        save(window, store);
+        save(roster, store);
     }
     shell::FileSettingsStore store(dir.path());
-    FakeRosterWindow reloaded(PlayerTable{});
-    load(reloaded, store);
+    EXPECT_EQ(load(store), roster);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(tableRows(reloaded.playerTable()), tableRows(window.playerTable()));
-    for (int index : roster::kBoxIndexes) EXPECT_EQ(reloaded.boxText(index), window.boxText(index));
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // Faults met on a real system: the temporary folder missing or read-only, the
-// disk full while the workbook is saved, the saved-to target on a read-only
-// file system, the settings store unwritable at close, and a damaged template
-// resource. Each is reported, leaves no partial or clobbered file, and the
-// program goes on.
+// disk full or a file size limit hit while the workbook is saved, the
+// saved-to target on a read-only file system, the settings store unwritable
+// at close, and a damaged template resource. Each is reported with the step
+// the user sees, leaves no partial or clobbered file, and the program goes on.
 //
 // Read-only and full file systems are small tmpfs mounts, so these cases need
 // root (skipped otherwise); folder modes are checked as an ordinary user only,
-// since root ignores them.
+// since root ignores them. A file size limit works for every user.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,19 +21,16 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "fake_clipboard.h"
-#include "recording_preview.h"
-#include "fake_roster_window.h"
+#include "app/commands.h"
 #include "fake_user_interaction.h"
 #include "preview/form2.h"
-#include "roster/sample_data.h"
 #include "shell/settings_store.h"
-#include "workbook/commands.h"
-#include "workbook/generate_report.h"
-#include "workbook/session_helpers.h"
+#include "workbook/generation.h"
 #include "workbook/template_resource.h"
+#include "workbook_test_support.h"
 
 using namespace kelvaron;
+using test::filesIn;
 
 namespace {
 
@@ -43,11 +42,6 @@ QByteArray readAll(const QString& path) {
 bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // A tmpfs of `size` mounted on a fresh folder for the life of the object.
@@ -92,12 +86,34 @@ void fill(const TmpfsMount& disk) {
 #define REQUIRE_TMPFS(mount) \
     if (!(mount).ok()) GTEST_SKIP() << "needs root and tmpfs (mount is not possible here)"
 
-roster::PlayerTable rosterOf(int players) {
-    std::vector<test::PlayerRow> rows;
-    for (int i = 1; i <= players; ++i)
-        rows.push_back(test::textRow(QStringLiteral("Player %1").arg(i), "6/15/2005", "555 0101",
-                                     QStringLiteral("p%1@example.org").arg(i), "Parent"));
-    return test::makePlayerTable(rows);
+// While it lives, no file of this process grows past `bytes`: a write beyond
+// fails as on a full disk (the signal it would raise is ignored).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return set_; }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+    bool set_ = false;
+};
+
+std::string describe(const workbook::Generation& generation) {
+    std::string out;
+    for (const shell::TrapReport& report : generation.failures)
+        out += std::to_string(report.line) + ": " + report.description.toStdString() + "\n";
+    return out;
 }
 
 class Faults : public testing::Test {
@@ -105,10 +121,8 @@ class Faults : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(scratch.isValid());
         oldTemp_ = qgetenv("TEMP");
-        workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
     }
     void TearDown() override {
-        workbook::setProcessLister({});
         workbook::setTemplateBytesOverride({});
         if (oldTemp_.isNull())
             qunsetenv("TEMP");
@@ -117,46 +131,46 @@ class Faults : public testing::Test {
     }
     void useTemp(const QString& folder) { qputenv("TEMP", folder.toLocal8Bit()); }
 
-    // Generates with the window, then checks what every fault must leave: the
-    // preview still shown, the main window hidden, a report naming `line`.
-    void generate(int players, int line) {
-        window.replacePlayerTable(rosterOf(players));
-        window.boxes = {{0, "Flying Bears"}, {1, "2026"}};
-        workbook::GenerateReport0(window, preview);
-        ASSERT_FALSE(ui.errorReports().empty()) << "the fault was not reported";
-        EXPECT_TRUE(ui.errorReports()[0].text.contains(
-            QStringLiteral("GenerateReport0 at line %1\r\r").arg(line)))
-            << ui.errorReports()[0].text.toStdString();
-        EXPECT_TRUE(preview.shown);
-        EXPECT_FALSE(window.visible);
+    // Generates `players` players with the picture in `folder`, then checks
+    // what every fault must give: the first failure at `line` of the
+    // generation, and no picture of a workbook that was not saved.
+    workbook::Generation generate(const QString& folder, int players, int line) {
+        workbook::GenerationOptions options;
+        options.picture = true;
+        options.locale = {};
+        workbook::Generation generation =
+            workbook::generateRoster(test::rosterOf(players), folder, options);
+        EXPECT_FALSE(generation.failures.empty()) << "the fault was not reported";
+        if (!generation.failures.empty()) {
+            EXPECT_EQ(generation.failures[0].line, line) << describe(generation);
+            EXPECT_EQ(generation.failures[0].label, workbook::generationLabel());
+        }
+        EXPECT_TRUE(generation.picture.isNull());
+        return generation;
     }
 
-    // The headless command on the sample roster; restores the fake interaction
-    // that the command's own session replaces.
+    // The headless command on the example roster; restores the fake
+    // interaction that the command's own session replaces.
     int generateHeadless(const QString& output) {
-        const int code =
-            workbook::runGenerateCommand({"--sample", "--output", output.toStdString()});
+        const int code = app::runGenerateCommand({"--sample", "--output", output.toStdString()});
         shell::setUserInteraction(&ui);
         return code;
     }
 
     QTemporaryDir scratch;
     test::FakeUserInteraction ui;
-    test::FakeClipboard clipboard;
-    test::FakeRosterWindow window;
-    test::RecordingPreview preview;
     QByteArray oldTemp_;
 };
 
 TEST_F(Faults, MissingTemporaryFolderIsReportedAndNothingIsCreated) {
     const QString missing = scratch.filePath(QStringLiteral("gone"));
-    useTemp(missing);
-    generate(3, 120);
-    EXPECT_TRUE(ui.errorReports()[0].text.contains(missing))
-        << ui.errorReports()[0].text.toStdString();
+    const workbook::Generation generation = generate(missing, 3, 120);
+    ASSERT_FALSE(generation.failures.empty());
+    EXPECT_TRUE(generation.failures[0].description.contains(missing))
+        << generation.failures[0].description.toStdString();
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_TRUE(preview.picture.isNull());
 
+    useTemp(missing);
     const QString output = scratch.filePath(QStringLiteral("out.xls"));
     EXPECT_EQ(generateHeadless(output), 1);
     EXPECT_FALSE(QFileInfo::exists(output));
@@ -179,10 +193,10 @@ TEST_F(Faults, ReadOnlyTemporaryFolderIsReportedAndStaysEmpty) {
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
     }
-    useTemp(folder);
-    generate(3, 120);
-    EXPECT_TRUE(filesIn(folder).isEmpty());
+    generate(folder, 3, 120);
+    EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(", ").toStdString();
 
+    useTemp(folder);
     const QString output = scratch.filePath(QStringLiteral("out.xls"));
     EXPECT_EQ(generateHeadless(output), 1);
     EXPECT_FALSE(QFileInfo::exists(output));
@@ -194,23 +208,43 @@ TEST_F(Faults, DiskFullWhileSavingTheWorkbookLeavesNoPartialWorkbook) {
     // Room for the template (7.5 KB) but not for a workbook of 3,000 players.
     TmpfsMount disk("64k");
     REQUIRE_TMPFS(disk);
-    useTemp(disk.path());
-    generate(3000, 158);
-    EXPECT_TRUE(ui.errorReports()[0].text.contains(QRegularExpression("[1-9]{8}dorvik\\.xls")))
-        << ui.errorReports()[0].text.toStdString();
-    // Neither the partial workbook nor the scratch files stay behind.
+    const workbook::Generation failed = generate(disk.path(), 3000, 158);
+    ASSERT_FALSE(failed.failures.empty());
+    EXPECT_TRUE(failed.failures[0].description.contains(QRegularExpression("[1-9]{8}dorvik\\.xls")))
+        << failed.failures[0].description.toStdString();
+    // Neither the partial workbook, nor the name reserved for it, nor the
+    // template stays behind.
     EXPECT_TRUE(filesIn(disk.path()).isEmpty()) << filesIn(disk.path()).join(", ").toStdString();
-    EXPECT_TRUE(preview.picture.isNull());
 
     // The same roster fits when there is room: the program goes on.
     ASSERT_TRUE(::mount("tmpfs", disk.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT,
                         "size=256m") == 0);
-    ui.messages.clear();
-    preview = test::RecordingPreview();
-    workbook::GenerateReport0(window, preview);
-    EXPECT_TRUE(ui.errorReports().empty()) << ui.errorReports()[0].text.toStdString();
-    EXPECT_FALSE(preview.picture.isNull());
-    EXPECT_EQ(filesIn(disk.path()), QStringList{QFileInfo(preview.excelFile).fileName()});
+    workbook::GenerationOptions options;
+    options.picture = true;
+    const workbook::Generation generation =
+        workbook::generateRoster(test::rosterOf(3000), disk.path(), options);
+    EXPECT_TRUE(generation.succeeded()) << describe(generation);
+    EXPECT_FALSE(generation.picture.isNull());
+    EXPECT_EQ(filesIn(disk.path()), QStringList{QFileInfo(generation.workbookFile).fileName()});
+}
+
+TEST_F(Faults, ASaveFailureIsReportedAt158AndLeavesNoPlaceholder) {
+    workbook::Generation generation;
+    {
+        // The template (7.5 KB) fits under the limit; a workbook of 3,000
+        // players does not.
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.ok());
+        generation = generate(scratch.path(), 3000, 158);
+    }
+    ASSERT_EQ(generation.failures.size(), 1u) << describe(generation);
+    EXPECT_TRUE(
+        generation.failures[0].description.startsWith("Cannot save " + generation.workbookFile))
+        << generation.failures[0].description.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression("/[1-9]{8}dorvik\\.xls$").match(generation.workbookFile).hasMatch());
+    EXPECT_TRUE(filesIn(scratch.path()).isEmpty())
+        << filesIn(scratch.path()).join(", ").toStdString();
 }
 
 TEST_F(Faults, HeadlessOutputOnAFullDiskKeepsTheExistingFile) {
@@ -342,7 +376,7 @@ TEST_F(Faults, SettingsStoreOnAReadOnlyFileSystemAtCloseKeepsTheOldFileAndThePen
               "Otters");
 }
 
-TEST_F(Faults, DamagedTemplateResourceIsReportedAndLeavesNoFiles) {
+TEST_F(Faults, DamagedTemplateResourceIsReportedAt122AndLeavesNoFiles) {
     const std::span<const std::uint8_t> real = workbook::templateBytes();
     const std::vector<std::uint8_t> truncated(real.begin(), real.begin() + real.size() / 2);
     std::vector<std::uint8_t> scrambled(real.begin(), real.end());
@@ -356,19 +390,17 @@ TEST_F(Faults, DamagedTemplateResourceIsReportedAndLeavesNoFiles) {
          {Case{"truncated", truncated}, Case{"scrambled", scrambled}, Case{"junk", junk}}) {
         SCOPED_TRACE(c.name);
         QTemporaryDir temp;
-        useTemp(temp.path());
         workbook::setTemplateBytesOverride(c.bytes);
-        ui.messages.clear();
-        preview = test::RecordingPreview();
-        window.replacePlayerTable(rosterOf(3));
-        workbook::GenerateReport0(window, preview);
-        ASSERT_FALSE(ui.errorReports().empty());
-        EXPECT_TRUE(ui.errorReports()[0].text.contains("GenerateReport0 at line 122\r\r"))
-            << ui.errorReports()[0].text.toStdString();
-        EXPECT_TRUE(preview.shown);
+        const workbook::Generation generation = generate(temp.path(), 3, 122);
+        ASSERT_FALSE(generation.failures.empty());
+        EXPECT_TRUE(generation.failures[0].description.startsWith(
+            "Not a workbook: " + workbook::templateFileName(temp.path())))
+            << generation.failures[0].description.toStdString();
+        // Neither the template nor a workbook name reserved for nothing stays.
         EXPECT_TRUE(filesIn(temp.path()).isEmpty())
             << filesIn(temp.path()).join(", ").toStdString();
 
+        useTemp(temp.path());
         const QString output = scratch.filePath(QStringLiteral("out.xls"));
         EXPECT_EQ(generateHeadless(output), 1);
         EXPECT_FALSE(QFileInfo::exists(output));
@@ -377,10 +409,9 @@ TEST_F(Faults, DamagedTemplateResourceIsReportedAndLeavesNoFiles) {
     // The built-in template works again afterwards.
     workbook::setTemplateBytesOverride({});
     QTemporaryDir temp;
-    useTemp(temp.path());
-    ui.messages.clear();
-    workbook::GenerateReport0(window, preview);
-    EXPECT_TRUE(ui.errorReports().empty());
+    const workbook::Generation generation =
+        workbook::generateRoster(test::rosterOf(3), temp.path());
+    EXPECT_TRUE(generation.succeeded()) << describe(generation);
 }
 
 }  // namespace

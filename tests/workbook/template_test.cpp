@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "app/arguments.h"
+#include "app/commands.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/model.h"
-#include "workbook/commands.h"
 #include "workbook/template_resource.h"
 
 namespace kelvaron {
@@ -323,7 +323,7 @@ struct CommandRun {
 CommandRun runTemplate(const std::vector<std::string>& args) {
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    const int code = workbook::runTemplateCommand(args);
+    const int code = app::runTemplateCommand(args);
     testing::internal::GetCapturedStdout();
     return {code, testing::internal::GetCapturedStderr()};
 }
@@ -338,7 +338,7 @@ TEST(TemplateCommand, WritesTheEmbeddedTemplateUnchanged) {
     old.close();
 
     const CommandRun run = runTemplate({"--output", target.toStdString()});
-    EXPECT_EQ(run.exitCode, shell::kExitOk) << run.errors;
+    EXPECT_EQ(run.exitCode, app::kExitOk) << run.errors;
     EXPECT_TRUE(readAll(target) == embedded());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -352,7 +352,7 @@ TEST(TemplateCommand, UsageErrors) {
         {"--output", "a.xls", "--output", "b.xls"}};
     for (const auto& args : cases) {
         const CommandRun run = runTemplate(args);
-        EXPECT_EQ(run.exitCode, shell::kExitUsage) << testing::PrintToString(args);
+        EXPECT_EQ(run.exitCode, app::kExitUsage) << testing::PrintToString(args);
         EXPECT_NE(run.errors.find("Usage: kelvaron template --output FILE.xls"), std::string::npos);
     }
 }
@@ -362,14 +362,14 @@ TEST(TemplateCommand, WriteFailureNamesTheFileAndLeavesNothingBehind) {
     // A folder that does not exist.
     const std::string missing = dir.filePath("no such folder/out.xls").toStdString();
     CommandRun run = runTemplate({"--output", missing});
-    EXPECT_EQ(run.exitCode, shell::kExitFailure);
+    EXPECT_EQ(run.exitCode, app::kExitFailure);
     EXPECT_NE(run.errors.find(missing), std::string::npos) << run.errors;
 
     // A name taken by a folder: the folder stays and no scratch file is left.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.xls"));
     const std::string taken = dir.filePath("taken.xls").toStdString();
     run = runTemplate({"--output=" + taken});
-    EXPECT_EQ(run.exitCode, shell::kExitFailure);
+    EXPECT_EQ(run.exitCode, app::kExitFailure);
     EXPECT_NE(run.errors.find(taken), std::string::npos) << run.errors;
     EXPECT_TRUE(QFileInfo(QString::fromStdString(taken)).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);

@@ -1,0 +1,50 @@
+#pragma once
+// The one argument parser of the headless commands: "--name value",
+// "--name=value", short aliases ("-o value"), flags, and "--help"/"-h".
+// A usage error throws UsageError with a message for the user.
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvaron::app {
+
+// Exit codes of the headless commands.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+    std::string name;                       // "--output"
+    bool takesValue = false;                // "--output FILE" rather than a flag
+    std::string alias = {};                 // "-o"
+    std::string valueName = "a file name";  // for "--output needs a file name"
+};
+
+class Arguments {
+  public:
+    // Parses `args`. Throws UsageError for an unknown option, an unexpected
+    // argument, a missing or empty value, or an option given twice.
+    Arguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& options);
+
+    // True when --help or -h was given (the other arguments are not checked then).
+    bool helpRequested() const { return help_; }
+    bool has(const std::string& name) const { return given_.count(name) > 0; }
+    std::optional<std::string> value(const std::string& name) const;
+
+  private:
+    bool help_ = false;
+    std::map<std::string, std::string> given_;
+};
+
+// True when `path` ends in ".<extension>", ignoring case.
+bool hasExtension(const std::string& path, const std::string& extension);
+
+}  // namespace kelvaron::app

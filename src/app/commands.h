@@ -1,0 +1,15 @@
+#pragma once
+// The headless commands. Each returns the process exit code (kExitOk,
+// kExitFailure, kExitUsage) and says what went wrong on stderr.
+
+#include <string>
+#include <vector>
+
+namespace kelvaron::app {
+
+// kelvaron generate ...: fills the roster workbook without a window.
+int runGenerateCommand(const std::vector<std::string>& args);
+// kelvaron template --output FILE.xls: writes the built-in template unchanged.
+int runTemplateCommand(const std::vector<std::string>& args);
+
+}  // namespace kelvaron::app

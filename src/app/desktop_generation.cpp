@@ -1,0 +1,33 @@
+#include "app/desktop_generation.h"
+
+#include <stdexcept>
+
+#include "shell/error_trap.h"
+
+namespace kelvaron::app {
+
+void generateAndPreview(const roster::Roster& roster, const QString& scratchFolder,
+                        PreviewTarget& preview, const std::function<void()>& hideMainWindow,
+                        workbook::GenerationOptions options) {
+    options.picture = true;
+    const workbook::Generation generation =
+        workbook::generateRoster(roster, scratchFolder, options);
+    for (const shell::TrapReport& report : generation.failures)
+        shell::ReportApplicationError(report);
+
+    shell::Trap trap(workbook::generationLabel());
+    trap(184, [&] {
+        // Without a picture the preview opens empty rather than showing an
+        // earlier roster.
+        preview.setPicture(generation.picture);
+        if (generation.picture.isNull())
+            throw std::runtime_error("There is no picture of the roster to show");
+    });
+    trap(186, [&] { preview.setExcelFile(generation.workbookFile); });
+    trap(188, [&] { preview.showPreview(); });
+    trap(190, [&] {
+        if (hideMainWindow) hideMainWindow();
+    });
+}
+
+}  // namespace kelvaron::app

@@ -1,0 +1,461 @@
+#include "mainwindow/form1.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "mainwindow/example_command.h"
+#include "mainwindow/row_commands.h"
+#include "roster/roster_persistence.h"
+#include "shell/cursor_file.h"
+#include "shell/engine_check.h"
+#include "shell/error_trap.h"
+#include "shell/file_helpers.h"
+#include "shell/skin.h"
+#include "shell/user_interaction.h"
+#include "shell/widget_units.h"
+#include "workbook/session_helpers.h"
+
+namespace kelvaron::mainwindow {
+
+using shell::arialBold;
+using shell::twipsRect;
+
+namespace {
+
+void paintWhite(QWidget* widget, QPalette::ColorRole role = QPalette::Window) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, Qt::white);
+    if (role != QPalette::Window) palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+const QString kHelpText = QStringLiteral(
+    "Questions? Please contact Team Marrowfen at https://www.marrowfen.example/contact/");
+// The designer's indexes of the roster boxes in the control arrays Text1 and
+// Label4, in the order of the roster's boxes.
+constexpr int kTextIndexes[] = {0, 1, 2, 13, 14, 15};
+
+int textIndex(RosterBox box) { return kTextIndexes[static_cast<int>(box)]; }
+
+const QString kGridCaption =
+    QStringLiteral("To enter Player info select row and type. Then press Enter to finish changes.");
+
+}  // namespace
+
+// --- RosterTextBox ---
+
+void RosterTextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // The press of the click that gives the focus moves the caret after
+    // this; its release selects the text again.
+    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+    if (gotFocus) gotFocus();
+}
+
+void RosterTextBox::focusOutEvent(QFocusEvent* event) {
+    selectOnRelease_ = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void RosterTextBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (!selectOnRelease_) return;
+    selectOnRelease_ = false;
+    // A drag that selected part of the text keeps that part.
+    if (!hasSelectedText() && gotFocus) gotFocus();
+}
+
+// --- PlayerGrid ---
+
+// Keeps track of the open cell editor, so an edit in progress can be stored.
+class PlayerGrid::Delegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        openEditor = editor;
+        return editor;
+    }
+    mutable QPointer<QWidget> openEditor;
+};
+
+PlayerGrid::PlayerGrid(QWidget* parent)
+    : QTableView(parent),
+      caption_(new QLabel(kGridCaption, parent)),
+      delegate_(new Delegate(this)) {
+    setItemDelegate(delegate_);
+    caption_->setObjectName(QStringLiteral("DataGrid1Caption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setWordWrap(true);
+    caption_->setAutoFillBackground(true);
+    caption_->setBackgroundRole(QPalette::Button);
+    caption_->setForegroundRole(QPalette::ButtonText);
+    caption_->setFrameShape(QFrame::StyledPanel);
+}
+
+void PlayerGrid::placeWithCaption(const QRect& rect) {
+    const int band = caption_->heightForWidth(rect.width());
+    caption_->setGeometry(rect.x(), rect.y(), rect.width(), band);
+    setGeometry(rect.x(), rect.y() + band, rect.width(), rect.height() - band);
+}
+
+void PlayerGrid::commitPendingEdit() {
+    QWidget* editor = delegate_->openEditor;
+    if (!editor || state() != QAbstractItemView::EditingState) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+// --- Form1 ---
+
+Form1::Form1(shell::SettingsStore& store, QWidget* parent)
+    : QWidget(parent),
+      store_(store),
+      model_(new PlayerTableModel(table_, this)),
+      programFolder_(shell::applicationFolder()) {
+    buildControls();
+}
+
+Form1::~Form1() {
+    if (waitCursorPushed_) QGuiApplication::restoreOverrideCursor();
+    // The model refers to table_, which goes before the widget's children.
+    QObject::disconnect(DataGrid1->selectionModel(), nullptr, this, nullptr);
+    DataGrid1->setModel(nullptr);
+    delete model_;
+}
+
+void Form1::buildControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixels(8040), twipsToPixels(7680));
+    setFont(arialBold(9));
+    paintWhite(this);
+
+    auto button = [&](const char* name, const QString& caption, QWidget* parent, QRect rect) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(arialBold(11.25));
+        b->setGeometry(rect);
+        return b;
+    };
+    auto frame = [&](const QString& name, const QString& caption, QRect rect) {
+        auto* f = new QGroupBox(caption, this);
+        f->setObjectName(name);
+        f->setGeometry(rect);
+        paintWhite(f);
+        return f;
+    };
+    auto box = [&](RosterBox rosterBox, QWidget* parent, int labelTop, int labelWidth, int boxTop) {
+        const int index = textIndex(rosterBox);
+        auto* label = new QLabel(QString::fromUtf8(roster::boxInfo(rosterBox).caption), parent);
+        label->setObjectName(QStringLiteral("Label4_%1").arg(index));
+        label->setGeometry(twipsRect(240, labelTop, labelWidth, 225));
+        // Where this system's font runs wider than the design's, the caption
+        // grows to the right rather than losing its colon.
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+        paintWhite(label);
+        Label4[index] = label;
+        auto* text = new RosterTextBox(parent);
+        text->setMaxLength(std::numeric_limits<int>::max());  // free text without a length limit
+        text->setObjectName(QStringLiteral("Text1_%1").arg(index));
+        text->setGeometry(twipsRect(1800, boxTop, 5775, 330));
+        paintWhite(text, QPalette::Base);
+        text->gotFocus = [this, index] { Text1_GotFocus(index); };
+        Text1[index] = text;
+    };
+
+    PushButton22 = button("PushButton22", QStringLiteral("Start Creating Template"), this,
+                          twipsRect(120, 120, 7800, 400));
+    PushButton6 =
+        button("PushButton6", QStringLiteral("Help"), this, twipsRect(120, 630, 3840, 405));
+    PushButton7 = button("PushButton7", QStringLiteral("Load Sample/Example Data"), this,
+                         twipsRect(4080, 630, 3840, 405));
+
+    Frame1[0] = frame(QStringLiteral("Frame1_0"), QStringLiteral("General"),
+                      twipsRect(120, 1080, 7800, 1710));
+    box(RosterBox::Team, Frame1[0], 345, 1065, 300);
+    box(RosterBox::Season, Frame1[0], 795, 1215, 750);
+    box(RosterBox::Organization, Frame1[0], 1245, 1125, 1200);
+
+    Frame1[1] = frame(QStringLiteral("Frame1_1"), QStringLiteral("Coach"),
+                      twipsRect(120, 2835, 7800, 1710));
+    box(RosterBox::CoachName, Frame1[1], 345, 1275, 300);
+    box(RosterBox::CoachPhone, Frame1[1], 795, 1305, 750);
+    box(RosterBox::CoachEmail, Frame1[1], 1245, 1275, 1200);
+
+    Frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Players"),
+                   twipsRect(120, 4620, 7800, 2940));
+    DataGrid1 = new PlayerGrid(Frame2);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->placeWithCaption(twipsRect(240, 300, 7305, 1935));
+    DataGrid1->setModel(model_);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing starts an edit. A click on the selected row does not: its delayed
+    // edit would land in the middle of what the user is already typing.
+    DataGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    // Tab leaves the grid for the next control rather than walking its cells.
+    DataGrid1->setTabKeyNavigation(false);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 4);
+    DataGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    PushButton2 = button("PushButton2", QStringLiteral("Insert Below Selected Row"), Frame2,
+                         twipsRect(240, 2370, 3135, 405));
+    PushButton3 = button("PushButton3", QStringLiteral("Delete All"), Frame2,
+                         twipsRect(3480, 2370, 1455, 405));
+    PushButton1 = button("PushButton1", QStringLiteral("Delete Selected Row"), Frame2,
+                         twipsRect(5040, 2370, 2535, 405));
+
+    // Keyboard order: the six boxes, the grid, then the buttons.
+    QWidget* order[] = {Text1[0],    Text1[1],    Text1[2],     Text1[13],   Text1[14],
+                        Text1[15],   DataGrid1,   PushButton22, PushButton2, PushButton3,
+                        PushButton1, PushButton6, PushButton7};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
+    connect(PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Click(); });
+    connect(PushButton6, &QPushButton::clicked, this, [this] { PushButton6_Click(); });
+    connect(PushButton7, &QPushButton::clicked, this, [this] { PushButton7_Click(); });
+    connect(PushButton22, &QPushButton::clicked, this, [this] { PushButton22_Click(); });
+
+    // The grid's selected row and the table's current row are one thing.
+    connect(model_, &PlayerTableModel::tableCurrentRowChanged, this,
+            [this](int row) { selectGridRow(row); });
+    connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { gridCurrentRowChanged(current.row()); });
+    // The message box waits until the grid has finished closing its editor.
+    connect(
+        model_, &PlayerTableModel::editRefused, this,
+        [this](const QString& message) { showEditRefused(message); }, Qt::QueuedConnection);
+
+    // Pointer rules: every control reports mouse moves, with no button held too.
+    setMouseTracking(true);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->setMouseTracking(true);
+        child->installEventFilter(this);
+    }
+    applyPointer();
+}
+
+bool Form1::Form_Load() {
+    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"));
+    trap(102, [&] { shell::ApplySkin(*this); });
+    trap(104, [&] {
+        setWindowTitle(QString::fromLatin1(shell::kProductName));
+        setWindowIcon(QIcon(QStringLiteral(":/kelvaron.png")));
+        shell::SetApplicationTitle();
+    });
+    trap(106, [&] { freezeRedraw(); });
+    QString cursorPath;
+    bool cursorExists = false;
+    trap(126, [&] {
+        cursorPath = shell::handCursorPath(programFolder_);
+        cursorExists = shell::FileExists(cursorPath);
+    });
+    if (cursorExists)
+        trap(128, [&] {
+            customPointer_ = shell::loadCursorFile(cursorPath);
+            applyPointer();
+        });
+    {
+        // The grid's selection follows the table once the rows are in, not row by row.
+        QScopedValueRollback quiet(syncingSelection_, true);
+        const roster::Roster saved = roster::loadRoster(store_, trap);
+        trap(160, [&] {
+            replacePlayerTable(roster::tableOf(saved.players));
+            bindGrid();
+        });
+        for (int column = 0; column < PlayerTable::kStandardFieldCount; ++column)
+            trap(162 + 2 * column, [&] { setColumnWidth(column, kColumnWidthsTwips[column]); });
+        for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
+            setBoxText(box.box, saved.*box.member);
+    }
+    selectGridRow(table_.hasCurrentRow() ? table_.position() : -1);
+    trap(190, [&] { resumeRedraw(); });
+    bool engineStarts = true;
+    trap(192, [&] {
+        engineStarts = shell::verifyEngineStarts(engineStarter_ ? engineStarter_ : [] {});
+    });
+    return engineStarts;
+}
+
+void Form1::Form_QueryUnload() {
+    shell::Trap trap(shell::locationLabel("Form1", "Form_QueryUnload"));
+    // Walking the rows to save them does not move the grid's selection.
+    QScopedValueRollback quiet(syncingSelection_, true);
+    roster::saveRoster(roster(), store_, trap);
+}
+
+void Form1::showCentred() {
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        // A cell still being edited is kept, as Enter would keep it.
+        DataGrid1->commitPendingEdit();
+        Form_QueryUnload();
+    }
+    event->accept();
+    if (endProgram_) endProgram_();
+}
+
+// --- RosterWindow ---
+
+void Form1::replacePlayerTable(PlayerTable table) { model_->replaceTable(std::move(table)); }
+
+QString Form1::boxText(RosterBox box) const { return Text1.at(textIndex(box))->text(); }
+
+void Form1::setBoxText(RosterBox box, const QString& text) {
+    QLineEdit* edit = Text1.at(textIndex(box));
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+void Form1::bindGrid() { model_->rebind(); }
+
+void Form1::setColumnWidth(int column, int twips) {
+    if (column < 0 || column >= model_->columnCount())
+        throw std::runtime_error("Requested column does not exist");
+    DataGrid1->setColumnWidth(column, twipsToPixels(twips));
+}
+
+void Form1::freezeRedraw() { setUpdatesEnabled(false); }
+void Form1::resumeRedraw() { setUpdatesEnabled(true); }
+
+void Form1::setMousePointer(int pointer) {
+    mousePointer_ = pointer;
+    applyPointer();
+}
+
+void Form1::applyPointer() {
+    const bool wait = mousePointer_ == kPointerHourglass;
+    // The hourglass shows over every control and window until it is taken back.
+    if (wait && !waitCursorPushed_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!wait && waitCursorPushed_) QGuiApplication::restoreOverrideCursor();
+    waitCursorPushed_ = wait;
+    if (wait)
+        setCursor(Qt::WaitCursor);
+    else if (mousePointer_ == kPointerCustom && customPointer_)
+        setCursor(*customPointer_);
+    else
+        setCursor(Qt::ArrowCursor);  // the custom pointer without its file looks like the arrow
+}
+
+// --- Commands ---
+
+void Form1::PushButton1_Click() { deleteSelectedRow(*this); }
+void Form1::PushButton2_Click() { insertRowBelowSelection(*this); }
+void Form1::PushButton3_Click() { deleteAllRows(*this); }
+void Form1::PushButton7_Click() { loadExampleRoster(*this); }
+
+void Form1::PushButton6_Click() {
+    shell::Trap trap(shell::locationLabel("Form1", "PushButton6_Click"));
+    trap(100, [&] { shell::userInteraction().messageBox(kHelpText, shell::kOkOnly); });
+}
+
+void Form1::PushButton22_Click() {
+    shell::Trap trap(shell::locationLabel("Form1", "PushButton22_Click"));
+    bool declined = false;
+    trap(100, [&] { freezeRedraw(); });
+    trap(102, [&] { declined = workbook::warnIfSpreadsheetRunning(); });
+    if (!declined) {
+        trap(104, [&] { setMousePointer(kPointerHourglass); });
+        trap(106, [&] {
+            if (generate_) generate_();
+        });
+        trap(108, [&] { setMousePointer(kPointerDefault); });
+    }
+    trap(110, [&] { resumeRedraw(); });
+}
+
+void Form1::Text1_GotFocus(int index) {
+    QLineEdit* box = Text1.at(index);
+    box->setSelection(0, box->text().size());
+}
+
+// --- Pointer ---
+
+bool Form1::isButton(const QWidget* widget) const {
+    for (; widget && widget != this; widget = widget->parentWidget())
+        if (widget == PushButton22 || widget == PushButton6 || widget == PushButton7 ||
+            widget == PushButton2 || widget == PushButton3 || widget == PushButton1)
+            return true;
+    return false;
+}
+
+void Form1::pointerMovedOver(QWidget* widget) {
+    // While the hourglass shows, only the command that set it takes it back.
+    if (mousePointer_ == kPointerHourglass) return;
+    const int pointer = isButton(widget) ? kPointerCustom : kPointerDefault;
+    if (pointer != mousePointer_) setMousePointer(pointer);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        // The widget under the pointer decides, whichever widget got the event.
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        QWidget* under = childAt(mapFromGlobal(global));
+        pointerMovedOver(under ? under : this);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Grid and table ---
+
+void Form1::selectGridRow(int row) {
+    if (syncingSelection_) return;
+    QScopedValueRollback guard(syncingSelection_, true);
+    QItemSelectionModel* selection = DataGrid1->selectionModel();
+    if (row < 0 || row >= model_->rowCount()) {
+        selection->clear();
+        return;
+    }
+    const int column = std::max(0, DataGrid1->currentIndex().column());
+    selection->setCurrentIndex(model_->index(row, column),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void Form1::gridCurrentRowChanged(int row) {
+    if (syncingSelection_ || model_->isRemovingRows() || row < 0) return;
+    QScopedValueRollback guard(syncingSelection_, true);
+    try {
+        table_.setPosition(row);
+    } catch (...) {
+        // The view only offers rows that exist.
+    }
+}
+
+void Form1::showEditRefused(const QString& message) {
+    shell::userInteraction().messageBox(message, shell::kIconWarning | shell::kOkOnly);
+}
+
+}  // namespace kelvaron::mainwindow

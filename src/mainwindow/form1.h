@@ -1,0 +1,167 @@
+#pragma once
+// The main window: the six roster boxes, the player grid and the six command
+// buttons. Its load procedure is the program's start-up and its close
+// procedure saves the roster (both run under the error trap).
+
+#include <QCursor>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "mainwindow/player_table_model.h"
+#include "mainwindow/roster_window.h"
+#include "roster/player_table.h"
+#include "shell/settings_store.h"
+#include "shell/widget_units.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace kelvaron::mainwindow {
+
+// Twips (15 to a pixel) to whole pixels, halves to the even neighbour.
+using shell::twipsToPixels;
+
+// A roster box: its whole text is selected whenever it takes the focus, by
+// the Tab key or by a click (the click's release would otherwise leave only
+// a caret).
+class RosterTextBox : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+    // The focus handler; runs after the box took the focus and again after
+    // the release of the click that gave it.
+    std::function<void()> gotFocus;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool selectOnRelease_ = false;
+};
+
+// The player grid: a table view under a caption bar. The caption bar sits
+// on the grid's parent, above the headings; the two share the grid's
+// designed rectangle.
+class PlayerGrid : public QTableView {
+  public:
+    explicit PlayerGrid(QWidget* parent);
+    QLabel* captionBar() const { return caption_; }
+    // Places the caption bar at the top of `rect` and the table below it.
+    void placeWithCaption(const QRect& rect);
+    // Stores the text of a cell being edited, as Enter would.
+    void commitPendingEdit();
+
+  private:
+    class Delegate;
+    QLabel* caption_;
+    Delegate* delegate_;
+};
+
+class Form1 : public QWidget, public RosterWindow {
+    Q_OBJECT
+
+  public:
+    explicit Form1(shell::SettingsStore& store = shell::settingsStore(), QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up, statements 102 to 192. Returns false when the spreadsheet
+    // engine cannot be started: the program then ends at once, without
+    // showing the window and without saving.
+    bool Form_Load();
+    // The close procedure: saves the roster (statements 100 to 132).
+    void Form_QueryUnload();
+    // Shows the window centred on its screen.
+    void showCentred();
+
+    // Hooks set from outside.
+    // Starts and releases a spreadsheet engine instance for the start-up
+    // check; throws when it cannot. Default: does nothing.
+    void setEngineStarter(std::function<void()> start) { engineStarter_ = std::move(start); }
+    // The generation and hand-over to the preview, step 106 of Start
+    // Creating Template. Default: does nothing.
+    void setGenerate(std::function<void()> generate) { generate_ = std::move(generate); }
+    // Ends the program after the close procedure. Default: does nothing.
+    void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
+    // The folder searched for the hand pointer file; default the application folder.
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+
+    // RosterWindow.
+    PlayerTable& playerTable() override { return table_; }
+    void replacePlayerTable(PlayerTable table) override;
+    QString boxText(RosterBox box) const override;
+    void setBoxText(RosterBox box, const QString& text) override;
+    void bindGrid() override;
+    void setColumnWidth(int column, int twips) override;
+    void freezeRedraw() override;
+    void resumeRedraw() override;
+    int mousePointer() const override { return mousePointer_; }
+    void setMousePointer(int pointer) override;
+
+    // The roster as shown: the six boxes and the player rows.
+    roster::Roster roster() { return rosterOf(*this); }
+
+    // The grid's model (for the commands and tests).
+    PlayerTableModel& playerTableModel() { return *model_; }
+    // The custom pointer picture, when the hand pointer file was loaded.
+    const std::optional<QCursor>& customPointer() const { return customPointer_; }
+
+    // Command handlers.
+    void PushButton1_Click();   // Delete Selected Row
+    void PushButton2_Click();   // Insert Below Selected Row
+    void PushButton3_Click();   // Delete All
+    void PushButton6_Click();   // Help
+    void PushButton7_Click();   // Load Sample/Example Data
+    void PushButton22_Click();  // Start Creating Template
+    // Focus handler of the roster boxes: selects the whole text.
+    void Text1_GotFocus(int index);
+    // Pointer rule for the mouse moving over `widget` (any control of the window).
+    void pointerMovedOver(QWidget* widget);
+
+    // Controls, with their designer names.
+    std::map<int, QLineEdit*> Text1;   // roster boxes 0, 1, 2 (general) and 13, 14, 15 (coach)
+    std::map<int, QLabel*> Label4;     // captions of the roster boxes, same indexes as Text1
+    std::map<int, QGroupBox*> Frame1;  // frames "General" (0) and "Coach" (1)
+    QGroupBox* Frame2;                 // frame "Players" around the grid and the row buttons
+    PlayerGrid* DataGrid1;             // player grid bound to the player table
+    QPushButton* PushButton22;         // "Start Creating Template"
+    QPushButton* PushButton6;          // "Help"
+    QPushButton* PushButton7;          // "Load Sample/Example Data"
+    QPushButton* PushButton2;          // "Insert Below Selected Row"
+    QPushButton* PushButton3;          // "Delete All"
+    QPushButton* PushButton1;          // "Delete Selected Row"
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildControls();
+    void applyPointer();
+    void selectGridRow(int row);
+    void gridCurrentRowChanged(int row);
+    void showEditRefused(const QString& message);
+    bool isButton(const QWidget* widget) const;
+
+    shell::SettingsStore& store_;
+    PlayerTable table_;
+    PlayerTableModel* model_;
+    std::function<void()> engineStarter_;
+    std::function<void()> generate_;
+    std::function<void()> endProgram_;
+    QString programFolder_;
+    std::optional<QCursor> customPointer_;
+    int mousePointer_ = kPointerDefault;
+    bool waitCursorPushed_ = false;
+    bool syncingSelection_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace kelvaron::mainwindow

@@ -1,0 +1,151 @@
+#include "workbook/generation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+
+#include "shell/file_helpers.h"
+#include "spreadsheet/biff8.h"
+#include "spreadsheet/editing.h"
+#include "spreadsheet/formula.h"
+#include "spreadsheet/render.h"
+#include "workbook/fill_template.h"
+#include "workbook/template_resource.h"
+
+namespace kelvaron::workbook {
+
+namespace {
+
+using spreadsheet::Error;
+using spreadsheet::Workbook;
+
+// Reads a 97-2003 workbook file. Throws Error "File not found: <path>" or
+// "Not a workbook: <path> (<reason>)".
+Workbook openWorkbookFile(const QString& path) {
+    const std::string name = path.toStdString();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) throw Error("File not found: " + name);
+    if (info.isDir()) throw Error("Not a workbook: " + name + " (it is a folder)");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Cannot open " + name + ": " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error("Cannot open " + name + ": " + file.errorString().toStdString());
+    Workbook book;
+    try {
+        book = spreadsheet::biff8::readWorkbook(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception& e) {
+        std::string reason = e.what();
+        const std::string prefix = "Not a workbook: ";
+        if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+        throw Error("Not a workbook: " + name + " (" + reason + ")");
+    }
+    if (book.sheets().empty()) throw Error("Not a workbook: " + name + " (it has no sheets)");
+    if (book.activeSheet < 0 || book.activeSheet >= static_cast<int>(book.sheets().size()))
+        book.activeSheet = 0;
+    return book;
+}
+
+// Writes the workbook whole to `path`, written beside it and renamed over
+// it. Throws Error "Cannot save <path>: <reason>".
+void saveWorkbookFile(const Workbook& book, const QString& path) {
+    const std::string name = path.toStdString();
+    const std::vector<std::uint8_t> bytes = spreadsheet::biff8::writeWorkbook(book);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error("Cannot save " + name + ": " + file.errorString().toStdString());
+    const auto size = static_cast<qint64>(bytes.size());
+    // Flushed before the commit: a failed flush of a small file is otherwise
+    // missed and an empty file would take the workbook's place.
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush() ||
+        !file.commit())
+        throw Error("Cannot save " + name + ": " + file.errorString().toStdString());
+}
+
+spreadsheet::Sheet& activeSheet(std::optional<Workbook>& book) {
+    if (!book) throw Error("Object variable not set: the template is not open");
+    return book->sheets().at(static_cast<std::size_t>(book->activeSheet));
+}
+
+// The picture of the sheet's used range, from A1. Steps 100 to 110 of the
+// picture export: nothing is drawn when the used range ends in row 1 or
+// column A.
+QImage drawPicture(const Workbook& book, const shell::TrapReporter& reporter) {
+    shell::Trap trap(pictureExportLabel(), reporter);
+    const spreadsheet::Sheet* sheet = nullptr;
+    std::optional<spreadsheet::Range> used;
+    trap(100, [&] { sheet = &book.sheets().at(static_cast<std::size_t>(book.activeSheet)); });
+    trap(102, [&] {
+        if (!sheet) throw Error("Object variable not set: no active sheet");
+        used = sheet->usedRange();
+    });
+    if (!used || used->lastRow < 1 || used->lastCol < 1) return QImage();  // 106
+    QImage picture;
+    trap(110, [&] {
+        const std::optional<spreadsheet::Range> area = spreadsheet::pictureRange(*sheet);
+        if (area) picture = spreadsheet::renderRange(book, *sheet, *area);
+        if (picture.isNull())
+            throw Error("Cannot draw a picture of " + spreadsheet::rangeAddress(*used) +
+                        ": there is nothing to draw");
+    });
+    return picture;
+}
+
+}  // namespace
+
+QString generationLabel() { return shell::locationLabel("Invoice", "GenerateReport0"); }
+QString pictureExportLabel() { return shell::locationLabel("Excel1", "saveCellsActivesheet"); }
+
+Generation generateRoster(const roster::Roster& roster, const QString& scratchFolder,
+                          const GenerationOptions& options) {
+    Generation result;
+    const shell::TrapReporter reporter = shell::collectInto(result.failures);
+    shell::Trap trap(generationLabel(), reporter);
+    const QString templateFile = templateFileName(scratchFolder);
+    std::span<const std::uint8_t> templateData;
+    std::optional<Workbook> book;
+
+    trap(118, [&] { templateData = templateBytes(); });
+    trap(120, [&] { shell::WriteBytesToFile(templateData, templateFile); });
+    trap(122, [&] { book = openWorkbookFile(templateFile); });
+    trap(124, [&] { fillTemplate(*book, activeSheet(book), roster, options.locale); });
+    trap(126, [&] {
+        if (!book) throw Error("Object variable not set: the template is not open");
+        spreadsheet::activateSheet(*book, 0);
+    });
+    trap(128, [&] { spreadsheet::selectCell(activeSheet(book), {2, 3}); });
+    // Formula results (the player count) are brought up to date once, for
+    // the file and the picture alike.
+    if (book) spreadsheet::formula::recalculate(*book);
+    // A fresh name: eight random digits and "dorvik", created exclusively so
+    // that no other file or run can have it.
+    trap(154, [&] {
+        result.workbookFile = createWorkbookFile(
+            scratchFolder, options.random ? options.random : defaultRandomFraction());
+    });
+    bool saved = false;
+    trap(158, [&] {
+        try {
+            if (!book) throw Error("Object variable not set: the template is not open");
+            if (result.workbookFile.isEmpty()) throw Error("Cannot save: no file name given");
+            saveWorkbookFile(*book, result.workbookFile);
+            saved = true;
+        } catch (...) {
+            // Leave no empty placeholder behind under the reserved name, also
+            // when there was no workbook to save.
+            if (!result.workbookFile.isEmpty()) QFile::remove(result.workbookFile);
+            throw;
+        }
+    });
+    // The picture shows the saved workbook: without one there is no picture,
+    // and the preview opens empty rather than showing a roster it cannot save.
+    if (options.picture && saved) result.picture = drawPicture(*book, reporter);
+    trap(194, [&] { QFile::remove(templateFile); });
+    return result;
+}
+
+}  // namespace kelvaron::workbook

@@ -1,0 +1,55 @@
+#pragma once
+// The generation: a roster in, the filled roster workbook out, saved under a
+// fresh name in a scratch folder, and, when asked, a picture of its sheet.
+// It shows nothing and asks nothing: every failed step comes back in the
+// result with the label and number the user sees in an error report.
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "roster/roster.h"
+#include "shell/error_trap.h"
+#include "spreadsheet/system_locale.h"
+#include "workbook/scratch_files.h"
+
+namespace kelvaron::workbook {
+
+struct GenerationOptions {
+    // Draw the picture of the sheet as well.
+    bool picture = false;
+    // How typed values read numbers and dates.
+    spreadsheet::InputLocale locale = spreadsheet::systemInputLocale();
+    // Draws the digits of the workbook's name; empty: the default source.
+    RandomFraction random;
+};
+
+struct Generation {
+    // Full name of the generated workbook; set once a name was reserved,
+    // even when the save failed afterwards.
+    QString workbookFile;
+    // The picture of the saved sheet's used range; null when not asked, when
+    // the workbook was not saved or when it could not be drawn.
+    QImage picture;
+    // Every failed step, in order.
+    std::vector<shell::TrapReport> failures;
+
+    bool succeeded() const { return failures.empty(); }
+};
+
+// Location labels of the generation's steps, as error reports show them.
+QString generationLabel();     // "in <project>.Invoice.GenerateReport0 "
+QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
+
+// Generates the roster workbook in `scratchFolder`. The steps, by number:
+// 118 the template's bytes, 120 written to scratchFolder/template.xlt,
+// 122 opened, 124 filled from `roster`, 126 sheet 1 and 128 cell D3
+// selected, 154 a fresh workbook name reserved, 158 the workbook saved
+// under it (a failed save removes the reserved file), then the picture (100
+// to 110 of the picture export, only once the workbook is saved) and 194 the
+// template file removed. A failed step is recorded and the next one runs.
+// The caller owns the workbook file from here on and removes it.
+Generation generateRoster(const roster::Roster& roster, const QString& scratchFolder,
+                          const GenerationOptions& options = {});
+
+}  // namespace kelvaron::workbook

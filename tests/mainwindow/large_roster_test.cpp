@@ -1,0 +1,138 @@
+// A roster of 10,000 players through the grid and the settings store: the
+// grid reads the table in place (a paint asks only for the cells in view, an
+// edit announces one cell) and the store keeps every row in order.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <set>
+
+#include "fake_roster_window.h"
+#include "fake_user_interaction.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/player_table_model.h"
+#include "recording_settings_store.h"
+#include "roster/roster_persistence.h"
+
+using namespace kelvaron;
+using mainwindow::PlayerTableModel;
+using roster::PlayerTable;
+
+namespace {
+
+constexpr int kPlayers = 10000;
+
+test::PlayerRow playerRow(int i) {
+    return test::textRow(
+        QStringLiteral("Player %1").arg(i), QStringLiteral("%1/15/2005").arg(1 + i % 12),
+        QStringLiteral("555 %1").arg(1000 + i % 9000), QStringLiteral("p%1@example.org").arg(i),
+        QStringLiteral("Parent %1").arg(i));
+}
+
+PlayerTable largeTable() {
+    std::vector<test::PlayerRow> rows;
+    rows.reserve(kPlayers);
+    for (int i = 1; i <= kPlayers; ++i) rows.push_back(playerRow(i));
+    return test::makePlayerTable(rows);
+}
+
+// Counts the cells the view asks for.
+class CountingModel : public PlayerTableModel {
+  public:
+    using PlayerTableModel::PlayerTableModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        ++calls;
+        rows.insert(index.row());
+        return PlayerTableModel::data(index, role);
+    }
+    mutable int calls = 0;
+    mutable std::set<int> rows;
+};
+
+TEST(LargeRoster, GridPaintsOnlyTheRowsInViewAndAnEditAnnouncesOneCell) {
+    PlayerTable table = largeTable();
+    CountingModel model(table);
+    QTableView view;
+    view.resize(536, 300);
+    view.setModel(&model);
+    view.show();
+    QApplication::processEvents();
+
+    for (int position : {0, kPlayers / 2, kPlayers}) {
+        SCOPED_TRACE(position);
+        view.verticalScrollBar()->setValue(position);
+        model.calls = 0;
+        model.rows.clear();
+        view.viewport()->grab();
+        EXPECT_GT(model.calls, 0);
+        EXPECT_LT(model.rows.size(), 40u) << "a paint read rows out of view";
+    }
+    // The bottom row is in view and shows the table's own values.
+    EXPECT_TRUE(model.rows.count(kPlayers - 1));
+    EXPECT_EQ(model.data(model.index(kPlayers - 1, 0), Qt::DisplayRole).toString(),
+              QStringLiteral("Player %1").arg(kPlayers));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+    ASSERT_TRUE(
+        model.setData(model.index(kPlayers - 1, 4), QStringLiteral("Edited"), Qt::EditRole));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(kPlayers - 1, 4));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(kPlayers - 1, 4));
+    EXPECT_EQ(reset.size() + layout.size(), 0);
+    EXPECT_EQ(table.at(kPlayers - 1, 4), QString("Edited"));  // straight into the table
+
+    // A row inserted in the middle is announced as one row.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    table.addNew();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(model.rowCount(), kPlayers + 1);
+    EXPECT_EQ(reset.size(), 0);
+}
+
+TEST(LargeRoster, MainWindowLoadsTenThousandRowsIntoTheGrid) {
+    test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    store.values["RowCount"] = QString::number(kPlayers);
+    for (int i = 1; i <= kPlayers; ++i) {
+        const test::PlayerRow row = playerRow(i);
+        for (int f = 0; f < 5; ++f) store.values[roster::rowKey(f, i)] = *row[f];
+    }
+    mainwindow::Form1 form(store);
+    ASSERT_TRUE(form.Form_Load());
+    EXPECT_TRUE(ui.errorReports().empty()) << ui.errorReports()[0].text.toStdString();
+    PlayerTableModel& model = form.playerTableModel();
+    ASSERT_EQ(model.rowCount(), kPlayers);
+    form.DataGrid1->scrollToBottom();
+    form.DataGrid1->viewport()->grab();
+    EXPECT_EQ(form.DataGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(model.data(model.index(kPlayers - 1, 3)).toString(),
+              QStringLiteral("p%1@example.org").arg(kPlayers));
+}
+
+TEST(LargeRoster, SettingsStoreKeepsTenThousandRowsInOrder) {
+    test::FakeUserInteraction ui;
+    QTemporaryDir dir;
+    roster::Roster roster;
+    roster.team = "Flying Bears";
+    roster.coachEmail = "coach@example.org";
+    roster.players = roster::playersOf(largeTable());
+    {
+        shell::FileSettingsStore store(dir.path());
+        shell::Trap trap(QStringLiteral("in Kelvaron.Form1.Form_QueryUnload "));
+        roster::saveRoster(roster, store, trap);
+    }
+    shell::FileSettingsStore store(dir.path());
+    shell::Trap trap(QStringLiteral("in Kelvaron.Form1.Form_Load "));
+    const roster::Roster reloaded = roster::loadRoster(store, trap);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text.toStdString();
+    ASSERT_EQ(reloaded.players.size(), static_cast<std::size_t>(kPlayers));
+    EXPECT_TRUE(reloaded == roster);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "mainwindow/row_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "fake_roster_window.h"
+#include "fake_user_interaction.h"
+
+using namespace kelvaron;
+using roster::FieldValue;
+using roster::RosterBox;
+using test::PlayerRow;
+using test::textRow;
+
+namespace {
+
+const FieldValue kNull = std::nullopt;
+
+// Three rows with nulls in different places, to see that values, nulls and
+// order all survive a rewrite.
+std::vector<PlayerRow> threeRows() {
+    return {
+        PlayerRow{QString("Ann"), QString("1/2/03"), kNull, QString("ann@x.example"), kNull},
+        PlayerRow{kNull, kNull, QString("555 1234"), kNull, kNull},
+        PlayerRow{QString("Cy"), QString(""), QString(" "), kNull, QString("Dee")},
+    };
+}
+
+const PlayerRow kInsertedRow{QString(""), QString("0"), kNull, kNull, kNull};
+
+std::vector<PlayerRow> withInserted(std::vector<PlayerRow> rows, int at) {
+    rows.insert(rows.begin() + at, kInsertedRow);
+    return rows;
+}
+
+std::vector<PlayerRow> numberedRows(int count) {
+    std::vector<PlayerRow> rows;
+    for (int r = 0; r < count; ++r)
+        rows.push_back(PlayerRow{QString("P%1").arg(r), kNull, QString::number(r), kNull, kNull});
+    return rows;
+}
+
+const QString kDeleteLabel = "in Kelvaron2021/08/31.Form1.PushButton1_Click ";
+
+}  // namespace
+
+// --- Insert Below Selected Row -------------------------------------------
+
+TEST(InsertBelowSelectedRow, PutsTheNewRowBelowTheSelectedRowAndSelectsIt) {
+    for (int selected : {0, 1, 2}) {
+        SCOPED_TRACE(selected);
+        test::FakeUserInteraction ui;
+        test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+        window.boxes[RosterBox::Team] = "Team";
+        window.playerTable().setPosition(selected);
+
+        mainwindow::insertRowBelowSelection(window);
+
+        EXPECT_EQ(test::tableRows(window.playerTable()), withInserted(threeRows(), selected + 1));
+        EXPECT_TRUE(window.playerTable().hasCurrentRow());
+        EXPECT_EQ(window.playerTable().position(), selected + 1);
+        EXPECT_TRUE(ui.messages.empty());  // no question, no notice, no failure
+        EXPECT_EQ(window.boxes, (std::map<RosterBox, QString>{{RosterBox::Team, "Team"}}));
+    }
+}
+
+TEST(InsertBelowSelectedRow, TwiceInARowPutsTheSecondBelowTheFirst) {
+    test::FakeUserInteraction ui;
+    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+    window.playerTable().setPosition(0);
+    window.playerTable().setValue(0, QString("changed"));
+
+    mainwindow::insertRowBelowSelection(window);
+    window.playerTable().setValue(0, QString("first new"));
+    mainwindow::insertRowBelowSelection(window);
+
+    std::vector<PlayerRow> expected = threeRows();
+    expected[0][0] = QString("changed");
+    PlayerRow firstNew = kInsertedRow;
+    firstNew[0] = QString("first new");
+    expected.insert(expected.begin() + 1, firstNew);
+    expected.insert(expected.begin() + 2, kInsertedRow);
+    EXPECT_EQ(test::tableRows(window.playerTable()), expected);
+    EXPECT_EQ(window.playerTable().position(), 2);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(InsertBelowSelectedRow, HandlesTablesBeyondFiveHundredRows) {
+    // 499 rows become 500, and 600 rows (past what a fixed buffer of 500
+    // would hold) keep every row.
+    for (auto [count, selected] : {std::pair{499, 498}, std::pair{500, 10}, std::pair{600, 550}}) {
+        SCOPED_TRACE(count);
+        test::FakeUserInteraction ui;
+        test::FakeRosterWindow window(test::makePlayerTable(numberedRows(count)));
+        window.playerTable().setPosition(selected);
+
+        mainwindow::insertRowBelowSelection(window);
+
+        EXPECT_EQ(test::tableRows(window.playerTable()),
+                  withInserted(numberedRows(count), selected + 1));
+        EXPECT_EQ(window.playerTable().position(), selected + 1);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+TEST(InsertBelowSelectedRow, WithoutACurrentRowAppendsAtTheEndAndSelectsIt) {
+    struct Case {
+        const char* name;
+        std::vector<PlayerRow> rows;
+        std::function<void(roster::PlayerTable&)> position;
+        std::vector<PlayerRow> expected;
+    };
+    const std::vector<Case> cases{
+        {"empty table", {}, [](roster::PlayerTable&) {}, {kInsertedRow}},
+        {"past the last row", threeRows(),
+         [](roster::PlayerTable& t) { t.setPosition(t.recordCount()); },
+         withInserted(threeRows(), 3)},
+        {"before the first row", threeRows(), [](roster::PlayerTable& t) { t.setPosition(-1); },
+         withInserted(threeRows(), 3)},
+        {"just deleted row",
+         threeRows(),
+         [](roster::PlayerTable& t) {
+             t.setPosition(1);
+             t.deleteCurrent();
+         },
+         {threeRows()[0], threeRows()[2], kInsertedRow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeUserInteraction ui;
+        test::FakeRosterWindow window(test::makePlayerTable(c.rows));
+        c.position(window.playerTable());
+
+        mainwindow::insertRowBelowSelection(window);
+
+        EXPECT_EQ(test::tableRows(window.playerTable()), c.expected);
+        EXPECT_TRUE(window.playerTable().hasCurrentRow());
+        EXPECT_EQ(window.playerTable().position(), static_cast<int>(c.expected.size()) - 1);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// --- Delete Selected Row ---------------------------------------------------
+
+TEST(DeleteSelectedRow, AnsweredYesDeletesTheRowInsideARedrawFreeze) {
+    test::FakeUserInteraction ui;
+    ui.answers = {shell::kResultYes};
+    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+    window.playerTable().setPosition(2);
+    int rowsWhenFrozen = -1;
+    window.onCall = [&](const QString& call) {
+        if (call == "freezeRedraw") rowsWhenFrozen = window.playerTable().recordCount();
+    };
+
+    mainwindow::deleteSelectedRow(window);
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Do you really want delete this row ?\r\n(Cy)");
+    EXPECT_EQ(ui.messages[0].style, 260);
+    EXPECT_EQ(ui.messages[0].title, "Question");
+    EXPECT_EQ(ui.messages[1].text, "Row deleted.");
+    EXPECT_EQ(ui.messages[1].style, 0);
+    EXPECT_EQ(ui.messages[1].title, "");  // the application title
+    EXPECT_EQ(window.calls, (QStringList{"freezeRedraw", "resumeRedraw"}));
+    EXPECT_EQ(rowsWhenFrozen, 3);
+    EXPECT_EQ(test::tableRows(window.playerTable()),
+              (std::vector<PlayerRow>{threeRows()[0], threeRows()[1]}));
+    // The position stays on the removed row until the next move.
+    EXPECT_FALSE(window.playerTable().hasCurrentRow());
+}
+
+TEST(DeleteSelectedRow, AnsweredNoOrWithTheDefaultButtonChangesNothing) {
+    for (bool answerNo : {true, false}) {
+        SCOPED_TRACE(answerNo ? "No" : "default button");
+        test::FakeUserInteraction ui;
+        if (answerNo) ui.answers = {shell::kResultNo};
+        test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+        window.playerTable().setPosition(1);
+
+        mainwindow::deleteSelectedRow(window);
+
+        ASSERT_EQ(ui.messages.size(), 1u);
+        // A row without a name is asked about with "()".
+        EXPECT_EQ(ui.messages[0].text, "Do you really want delete this row ?\r\n()");
+        EXPECT_EQ(test::tableRows(window.playerTable()), threeRows());
+        EXPECT_EQ(window.playerTable().position(), 1);
+        EXPECT_TRUE(window.calls.isEmpty());
+    }
+}
+
+TEST(DeleteSelectedRow, WithoutACurrentRowDeletesNothingAndSaysSo) {
+    const std::vector<std::pair<const char*, std::function<void(roster::PlayerTable&)>>> cases{
+        {"empty table", [](roster::PlayerTable& t) { t = roster::PlayerTable::standard(); }},
+        {"past the last row", [](roster::PlayerTable& t) { t.setPosition(t.recordCount()); }},
+        {"just deleted row",
+         [](roster::PlayerTable& t) {
+             t.setPosition(0);
+             t.deleteCurrent();
+         }},
+    };
+    for (const auto& [name, position] : cases) {
+        SCOPED_TRACE(name);
+        test::FakeUserInteraction ui;
+        ui.answers = {shell::kResultYes};
+        test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+        position(window.playerTable());
+        const auto before = test::tableRows(window.playerTable());
+
+        mainwindow::deleteSelectedRow(window);
+
+        EXPECT_EQ(test::tableRows(window.playerTable()), before);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "There is no selected row to delete.");
+        EXPECT_EQ(ui.messages[0].style, shell::kOkOnly);
+        EXPECT_TRUE(window.calls.isEmpty());
+    }
+}
+
+TEST(DeleteSelectedRow, AFailedDeletionIsReportedAndNotCalledDone) {
+    test::FakeUserInteraction ui;
+    ui.answers = {shell::kResultYes};
+    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+    window.playerTable().setPosition(0);
+    // The row is gone from under the command between the question and the deletion.
+    window.onCall = [&](const QString& call) {
+        if (call == "freezeRedraw") window.playerTable().setPosition(3);
+    };
+
+    mainwindow::deleteSelectedRow(window);
+
+    EXPECT_EQ(test::tableRows(window.playerTable()), threeRows());
+    EXPECT_EQ(window.calls, (QStringList{"freezeRedraw", "resumeRedraw"}));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.errorReports().size(), 1u);
+    EXPECT_TRUE(ui.messages[1].text.contains(kDeleteLabel + "at line 104\r\r"));
+}
+
+// --- Delete All --------------------------------------------------------------
+
+TEST(DeleteAll, AnsweredYesLeavesSixteenEmptyRowsAndTheBoxes) {
+    test::FakeUserInteraction ui;
+    ui.answers = {shell::kResultYes};
+    test::FakeRosterWindow window(test::makePlayerTable(numberedRows(40)));
+    window.playerTable().setPosition(30);
+    window.boxes = {{RosterBox::Team, "Team"}, {RosterBox::CoachEmail, "coach@x.example"}};
+
+    mainwindow::deleteAllRows(window);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Do you really want clear ?");
+    EXPECT_EQ(ui.messages[0].style, 260);
+    EXPECT_EQ(ui.messages[0].title, "Question");
+    const roster::PlayerTable& table = window.playerTable();
+    EXPECT_EQ(test::tableRows(table), std::vector<PlayerRow>(16, textRow("")));
+    EXPECT_EQ(table.fieldNames(), roster::PlayerTable::standardFieldNames());
+    EXPECT_EQ(table.position(), 0);
+    EXPECT_EQ(window.calls, (QStringList{"replacePlayerTable", "bindGrid", "setColumnWidth(0,2500)",
+                                         "setColumnWidth(1,1300)", "setColumnWidth(2,1300)",
+                                         "setColumnWidth(3,1800)", "setColumnWidth(4,1800)"}));
+    EXPECT_EQ(window.boxes,
+              (std::map<RosterBox, QString>{{RosterBox::Team, "Team"},
+                                            {RosterBox::CoachEmail, "coach@x.example"}}));
+}
+
+TEST(DeleteAll, AnsweredNoChangesNothing) {
+    test::FakeUserInteraction ui;  // the default button: No
+    test::FakeRosterWindow window(test::makePlayerTable(numberedRows(40)));
+
+    mainwindow::deleteAllRows(window);
+
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(test::tableRows(window.playerTable()), numberedRows(40));
+    EXPECT_TRUE(window.calls.isEmpty());
+}
+
+TEST(DeleteAll, AFailingColumnWidthIsReportedWithItsNumberAndTheRestGoesOn) {
+    test::FakeUserInteraction ui;
+    ui.answers = {shell::kResultYes};
+    test::FakeRosterWindow window;
+    window.onCall = [](const QString& call) {
+        if (call == "setColumnWidth(2,1300)") throw std::runtime_error("no column");
+    };
+
+    mainwindow::deleteAllRows(window);
+
+    ASSERT_EQ(ui.errorReports().size(), 1u);
+    EXPECT_TRUE(ui.errorReports()[0].text.startsWith(
+        "no column\r\nin Kelvaron2021/08/31.Form1.PushButton3_Click at line 140\r\r"));
+    EXPECT_EQ(window.columnWidths[4], 1800);
+}
