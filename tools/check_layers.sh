@@ -3,7 +3,7 @@
 # when the spreadsheet engine's file-format core includes Qt.
 #
 #   app ─► mainwindow, preview ─► workbook ─► roster ─► shell
-#                                     └──────► spreadsheet
+#                                     └──────────┴──► spreadsheet
 #   check_layers.sh [SRC_DIR]
 set -u
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
@@ -12,7 +12,7 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 declare -A allowed=(
   [spreadsheet]=""
   [shell]=""
-  [roster]="shell"
+  [roster]="shell spreadsheet"
   [workbook]="roster shell spreadsheet"
   [mainwindow]="workbook roster shell spreadsheet"
   [preview]="workbook roster shell spreadsheet"

@@ -61,4 +61,10 @@ bool hasExtension(const std::string& path, const std::string& extension) {
            });
 }
 
+bool isRosterFileName(const std::string& path) {
+    for (const char* extension : {"json", "csv", "tsv", "txt", "xls"})
+        if (hasExtension(path, extension)) return true;
+    return false;
+}
+
 }  // namespace kelvaron::app

@@ -47,4 +47,8 @@ class Arguments {
 // True when `path` ends in ".<extension>", ignoring case.
 bool hasExtension(const std::string& path, const std::string& extension);
 
+// True for the names of the roster files a command reads: .json, .csv,
+// .tsv, .txt and .xls.
+bool isRosterFileName(const std::string& path);
+
 }  // namespace kelvaron::app

@@ -28,8 +28,9 @@ namespace kelvaron::app {
 namespace {
 
 const char* const kGenerateUsage =
-    "usage: kelvaron generate [--roster FILE.json | --roster FILE.csv | --sample | --saved]\n"
-    "                         --output FILE.xls [--picture FILE.png|FILE.bmp]\n";
+    "usage: kelvaron generate [--roster FILE | --sample | --saved]\n"
+    "                         --output FILE.xls [--picture FILE.png|FILE.bmp]\n"
+    "       FILE: a roster as .json, .csv (.tsv, .txt) or .xls; see kelvaron --help\n";
 
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvaron generate: %s\n%s", message.toLocal8Bit().constData(),
@@ -47,6 +48,15 @@ void printReport(const shell::TrapReport& report) {
     std::fprintf(stderr, "kelvaron generate: %s (%sat line %d)\n",
                  report.description.toLocal8Bit().constData(),
                  report.label.toLocal8Bit().constData(), report.line);
+}
+
+// What was read from the roster file: its first line after the file's name,
+// the columns indented below it.
+void printSummary(const QString& file, const roster::ImportSummary& summary) {
+    QString text = summary.text();
+    text.replace(QLatin1Char('\n'), QLatin1String("\n  "));
+    std::fprintf(stderr, "kelvaron generate: %s: %s\n", file.toLocal8Bit().constData(),
+                 text.toLocal8Bit().constData());
 }
 
 struct GenerateOptions {
@@ -73,9 +83,10 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
         if (sources > 1) return usageError(QStringLiteral("name one roster source only"));
         if (arguments.has("--sample")) options.source = GenerateOptions::Source::Sample;
         if (const auto roster = arguments.value("--roster")) {
-            if (!hasExtension(*roster, "json") && !hasExtension(*roster, "csv"))
-                return usageError(QStringLiteral("--roster takes a .json or .csv file, not %1")
-                                      .arg(QString::fromLocal8Bit(*roster)));
+            if (!isRosterFileName(*roster))
+                return usageError(
+                    QStringLiteral("--roster takes a .json, .csv, .tsv, .txt or .xls file, not %1")
+                        .arg(QString::fromLocal8Bit(*roster)));
             options.source = GenerateOptions::Source::File;
             options.rosterFile = QString::fromLocal8Bit(*roster);
         }
@@ -186,7 +197,9 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     switch (options.source) {
         case GenerateOptions::Source::File:
             try {
-                roster = roster::readRosterFile(options.rosterFile);
+                const roster::RosterImport import = roster::readRosterFile(options.rosterFile);
+                roster = import.roster;
+                printSummary(options.rosterFile, import.summary);
             } catch (const roster::RosterFileError& e) {
                 return failure(options.rosterFile, QString::fromUtf8(e.what()));
             }

@@ -920,6 +920,12 @@ std::string formatGeneralNumber(double x, int maxChars) {
     return {};
 }
 
+bool isDateFormat(const std::string& code) {
+    if (isGeneralFormat(code)) return false;
+    const ParsedFormat& format = parseFormat(code);
+    return !format.sections.empty() && format.sections.front().isDate;
+}
+
 FormattedText formatValue(const Value& value, const std::string& code) {
     FormattedText result;
     switch (value.kind) {

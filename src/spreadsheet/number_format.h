@@ -26,6 +26,9 @@ FormattedText formatValue(const Value& value, const std::string& code);
 // that many characters.
 std::string formatGeneralNumber(double number, int maxChars = 11);
 
+// True when `code` shows a positive number as a date or a time.
+bool isDateFormat(const std::string& code);
+
 // True when `code` is the General format (any letter case, colours allowed).
 bool isGeneralFormat(const std::string& code);
 

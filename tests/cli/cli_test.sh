@@ -31,7 +31,7 @@ expect 2 'unknown option --bogus' -- --bogus
 expect 2 'unknown command frobnicate' -- frobnicate
 expect 2 '--output is required' -- generate --sample
 expect 2 'one roster source' -- generate --sample --saved --output "$scratch/a.xls"
-expect 2 '.json or .csv' -- generate --roster "$scratch/r.txt" --output "$scratch/a.xls"
+expect 2 '.json, .csv, .tsv, .txt or .xls' -- generate --roster "$scratch/r.xlsx" --output "$scratch/a.xls"
 expect 2 '.png or .bmp' -- generate --sample --output "$scratch/a.xls" --picture "$scratch/a.gif"
 expect 2 '--output takes a \.xls file' -- generate --sample --output "$scratch/roster.xlsx"
 expect 2 '--output takes a \.xls file' -- template --output "$scratch/template.xlsx"
@@ -56,6 +56,23 @@ head -c 8 "$scratch/sample.xls" | od -An -tx1 | grep -q 'd0 cf 11 e0 a1 b1 1a e1
 head -c 2 "$scratch/sample.bmp" | grep -q BM || { echo "FAIL: sample.bmp is not a BMP"; failures=$((failures + 1)); }
 # Nothing of the run stays in the temporary folder.
 [ -z "$(ls -A "$TEMP")" ] || { echo "FAIL: left in TEMP: $(ls -A "$TEMP")"; failures=$((failures + 1)); }
+
+# Roster files as coaches have them: the summary goes to stderr; a refused
+# file fails with exit 1 and writes nothing.
+fixtures=$(cd "$(dirname "$0")/../fixtures/roster" && pwd)
+expect 0 '3 players from a CSV file \(comma-separated, UTF-8\)' -- generate --roster "$fixtures/service_export.csv" --output "$scratch/service.xls"
+expect 0 'Columns ignored: "Jersey #", "Team"' -- generate --roster "$fixtures/service_export.csv" --output "$scratch/service.xls"
+expect 0 'semicolon-separated, Windows-1252' -- generate --roster "$fixtures/spreadsheet_semicolon.csv" --output "$scratch/semicolon.xls"
+expect 0 'players, the team and the coach from a Kelvaron roster workbook' -- generate --roster "$scratch/sample.xls" --output "$scratch/again.xls"
+expect 0 'sheet "libreoffice" of a workbook' -- generate --roster "$fixtures/libreoffice.xls" --output "$scratch/lo.xls"
+printf 'Jersey,Team\n7,Bears\n' > "$scratch/no-names.csv"
+head -c 300 "$kelvaron" > "$scratch/junk.txt"
+: > "$scratch/empty.csv"
+for bad in no-names.csv junk.txt empty.csv; do
+  expect 1 "$bad: " -- generate --roster "$scratch/$bad" --output "$scratch/refused.xls" --picture "$scratch/refused.png"
+done
+expect 1 'the headings found are "Jersey", "Team"' -- generate --roster "$scratch/no-names.csv" --output "$scratch/refused.xls"
+[ -e "$scratch/refused.xls" ] || [ -e "$scratch/refused.png" ] && { echo "FAIL: a refused roster file gave output"; failures=$((failures + 1)); }
 
 # Nothing typed in the window yet: the run says so and still writes the workbook.
 expect 0 'saved roster is empty' -- generate --saved --output "$scratch/saved.xls"

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 using namespace kelvaron;
-using roster::parseRosterCsv;
 using roster::parseRosterJson;
 using roster::RosterFileError;
 
@@ -21,12 +17,6 @@ std::string refusal(Parse&& parse) {
         return e.what();
     }
     return {};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 TEST(RosterJson, ReadsEveryKeyAndKeepsNulls) {
@@ -94,62 +84,6 @@ TEST(RosterJson, LimitsNameThePlayerAndField) {
     const QString fullPhone(1024, QLatin1Char('1'));
     EXPECT_NO_THROW(
         parseRosterJson(QStringLiteral(R"({"players":[{"phone":"%1"}]})").arg(fullPhone).toUtf8()));
-}
-
-TEST(RosterCsv, QuotingBomAndColumnOrder) {
-    const QByteArray csv =
-        "\xEF\xBB\xBF"
-        "Parent Name,Player Name,Birthdate,Phone Number,Email Address\r\n"
-        "\"Orrin & Maelle\",\"Orlund, Tavish\",6/15/2005,,\r\n"
-        "\"Line1\nLine2\",\"Say \"\"hi\"\"\",,555,b@x\n";
-    const auto roster = parseRosterCsv(csv);
-    ASSERT_EQ(roster.players.size(), 2u);
-    EXPECT_EQ(roster.players[0].name, QString("Orlund, Tavish"));
-    EXPECT_EQ(roster.players[0].parent, QString("Orrin & Maelle"));
-    EXPECT_EQ(roster.players[0].phone, QString(""));
-    EXPECT_EQ(roster.players[1].name, QString("Say \"hi\""));
-    EXPECT_EQ(roster.players[1].parent, QString("Line1\nLine2"));
-    EXPECT_EQ(roster.players[1].email, QString("b@x"));
-    EXPECT_EQ(roster.team, "");  // a CSV file holds players only
-}
-
-TEST(RosterCsv, BadFilesAreRefusedNamingThePlace) {
-    struct Case {
-        const char* csv;
-        const char* mentions;
-    } cases[] = {
-        {"", "no header row"},
-        {"Player Name,Birthdate,Phone Number,Email Address\n", "\"Parent Name\""},
-        {"Player Name,Birthdate,Phone Number,Email Address,Parent Name,Age\n", "\"Age\""},
-        {"Player Name,Birthdate,Phone Number,Email Address,Parent Name,Player Name\n", "twice"},
-        {"Player Name,Birthdate,Phone Number,Email Address,Parent Name\na,b\n", "record 2"},
-        {"Player Name,Birthdate,Phone Number,Email Address,Parent Name\n\"a,b,c,d,e\n", "line 2"},
-        {"Player Name,Birthdate,Phone Number,Email Address,Parent Name\na\"b\",,,,\n", "line 2"},
-        {"Player Name,Birthdate,Phone Number,Email Address,Parent Name\n\"a\"b,,,,\n", "line 2"},
-        {"Player Name,Birthdate,Phone Number,Email Address,Parent Name\n\xFF,,,,\n", "UTF-8"},
-    };
-    for (const auto& c : cases) {
-        const std::string what = refusal([&] { parseRosterCsv(c.csv); });
-        EXPECT_NE(what.find(c.mentions), std::string::npos) << c.csv << " -> " << what;
-    }
-}
-
-TEST(RosterFile, TheExtensionChoosesTheReaderAndFailuresAreRosterFileErrors) {
-    QTemporaryDir dir;
-    const QString json = dir.filePath("team.JSON");
-    const QString csv = dir.filePath("team.csv");
-    writeFile(json, R"({"team":"Bears","players":[{"name":"Ann"}]})");
-    writeFile(csv, "Player Name,Birthdate,Phone Number,Email Address,Parent Name\nBo,,,,\n");
-    const roster::Roster fromJson = roster::readRosterFile(json);
-    EXPECT_EQ(fromJson.team, "Bears");
-    ASSERT_EQ(fromJson.players.size(), 1u);
-    const roster::Roster fromCsv = roster::readRosterFile(csv);
-    ASSERT_EQ(fromCsv.players.size(), 1u);
-    EXPECT_EQ(fromCsv.players[0].name, QString("Bo"));
-
-    EXPECT_FALSE(refusal([&] { roster::readRosterFile(dir.filePath("missing.json")); }).empty());
-    writeFile(dir.filePath("bad.csv"), R"({"team":"Bears"})");  // JSON under a CSV name
-    EXPECT_FALSE(refusal([&] { roster::readRosterFile(dir.filePath("bad.csv")); }).empty());
 }
 
 }  // namespace

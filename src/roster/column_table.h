@@ -1,0 +1,48 @@
+#pragma once
+// Players from a table of text under a heading row, the same for a CSV file
+// and for a sheet of someone else's workbook: the heading row is the first
+// row holding a recognised name heading; each recognised column fills its
+// field, a first and a last name are joined, the rest is left out; birth
+// dates are put in the short date form.
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "roster/import_summary.h"
+#include "roster/roster.h"
+
+namespace kelvaron::roster {
+
+struct TableCell {
+    QString text;
+    // A cell that already holds a date (a workbook's date cell); its text is
+    // then not looked at.
+    QDate date;
+};
+
+struct TableRow {
+    int number = 0;  // line or row number, from 1, for messages
+    std::vector<TableCell> cells;
+};
+
+// How many cells of `row` are recognised headings.
+int recognisedHeadingCount(const std::vector<TableCell>& row);
+// True when one of the cells names the player (a name, first or last name).
+bool holdsNameHeading(const std::vector<TableCell>& row);
+
+struct TableReading {
+    std::vector<Player> players;
+    std::vector<ColumnUse> used;
+    QStringList ignored;
+};
+
+// Reads the players of `rows` (blank rows already left out). `place` names
+// a row in messages ("line", "row"). Throws RosterFileError when no row
+// holds a name heading (naming the headings of the first row), when there
+// are no players under the headings, or when a field is longer than a
+// player field holds (naming the row and the column).
+TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
+                               int currentYear);
+
+}  // namespace kelvaron::roster

@@ -1,0 +1,38 @@
+#include "roster/import_summary.h"
+
+namespace kelvaron::roster {
+
+namespace {
+
+QString quotedList(const QStringList& items, const QString& joiner) {
+    QStringList quoted;
+    for (const QString& item : items) quoted << QStringLiteral("\"%1\"").arg(item);
+    return quoted.join(joiner);
+}
+
+}  // namespace
+
+QString ImportSummary::text() const {
+    QStringList lines;
+    const QString count =
+        players == 1 ? QStringLiteral("1 player") : QStringLiteral("%1 players").arg(players);
+    lines << (carriesBoxes
+                  ? QStringLiteral("%1, the team and the coach from %2.").arg(count, source)
+                  : QStringLiteral("%1 from %2.").arg(count, source));
+    if (!used.empty()) {
+        QStringList parts;
+        for (const ColumnUse& use : used) {
+            const QString headings = quotedList(use.headings, QStringLiteral(" + "));
+            parts << (use.headings.size() == 1 && use.headings.front() == use.field
+                          ? headings
+                          : QStringLiteral("%1 as %2").arg(headings, use.field));
+        }
+        lines << QStringLiteral("Columns used: %1.").arg(parts.join(QStringLiteral(", ")));
+    }
+    if (!ignored.isEmpty())
+        lines << QStringLiteral("Columns ignored: %1.")
+                     .arg(quotedList(ignored, QStringLiteral(", ")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace kelvaron::roster

@@ -1,0 +1,238 @@
+#include "roster/roster_workbook_reading.h"
+
+#include <QDate>
+#include <cmath>
+#include <optional>
+#include <span>
+
+#include "roster/column_table.h"
+#include "roster/example_roster.h"
+#include "roster/heading_names.h"
+#include "spreadsheet/biff8.h"
+#include "spreadsheet/number_format.h"
+#include "spreadsheet/typed_input.h"
+
+namespace kelvaron::roster {
+
+namespace {
+
+namespace ss = spreadsheet;
+
+[[noreturn]] void fail(const QString& message) { throw RosterFileError(message.toStdString()); }
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+// The date a number cell shows, when its format is a date's.
+QDate dateOfCell(const ss::Workbook& book, const ss::Cell& cell) {
+    if (cell.value.kind != ss::Value::Kind::Number || cell.value.number < 1) return {};
+    if (!ss::isDateFormat(book.style(cell.style).numberFormat)) return {};
+    int year = 0, month = 0, day = 0;
+    try {
+        ss::civilFromSerial(cell.value.number, year, month, day);
+    } catch (const ss::Error&) {
+        return {};
+    }
+    return QDate(year, month, day);
+}
+
+// The text of a cell as it would be typed again: numbers in full (up to 15
+// digits), or as their format shows them when it is not General.
+QString textOfValue(const ss::Workbook& book, const ss::Cell& cell) {
+    const ss::Value& value = cell.value;
+    switch (value.kind) {
+        case ss::Value::Kind::Empty:
+            return {};
+        case ss::Value::Kind::Text:
+            return qtext(value.text);
+        case ss::Value::Kind::Number: {
+            const std::string& format = book.style(cell.style).numberFormat;
+            if (ss::isGeneralFormat(format) || format == "@")
+                return std::isfinite(value.number) ? QString::number(value.number, 'g', 15)
+                                                   : QString();
+            return qtext(ss::formatValue(value, format).text);
+        }
+        default:
+            return qtext(ss::formatValue(value, "General").text);
+    }
+}
+
+struct CellText {
+    QString text;
+    QDate date;
+};
+
+// What a cell holds for the roster: a date cell as its date, a formula of a
+// roster workbook as the formula typed ("=..."), anything else as its text.
+CellText readCell(const ss::Workbook& book, const ss::Sheet& sheet, int row, int col,
+                  bool formulasAsTyped) {
+    const ss::Cell* cell = sheet.find(row, col);
+    if (!cell) return {};
+    if (cell->isFormula() && formulasAsTyped) return {QLatin1Char('=') + qtext(cell->formula), {}};
+    if (const QDate date = dateOfCell(book, *cell); date.isValid()) return {QString(), date};
+    return {textOfValue(book, *cell), {}};
+}
+
+QString typedText(const CellText& cell) {
+    return cell.date.isValid() ? shortDateText(cell.date) : cell.text;
+}
+
+// --- A roster workbook Kelvaron wrote ---
+
+struct Label {
+    int row = -1, col = -1;
+    bool found() const { return row >= 0; }
+};
+
+// The first cell (row by row) whose text is `heading` once normalised.
+Label findLabel(const ss::Sheet& sheet, const char* heading, int fromRow = 0) {
+    Label label;
+    const QLatin1String wanted(heading);
+    sheet.forEachCell([&](int r, int c, const ss::Cell& cell) {
+        if (label.found() || r < fromRow || cell.value.kind != ss::Value::Kind::Text) return;
+        if (normalisedHeading(qtext(cell.value.text)) == wanted) label = {r, c};
+    });
+    return label;
+}
+
+// The first column right of the label's (merged) block.
+int columnAfter(const ss::Sheet& sheet, const Label& label) {
+    const ss::Range* block = sheet.mergeAt(label.row, label.col);
+    return (block ? block->lastCol : label.col) + 1;
+}
+
+bool isRosterWorkbookSheet(const ss::Sheet& sheet) {
+    return findLabel(sheet, "teamroster").found() && findLabel(sheet, "teamname").found() &&
+           findLabel(sheet, "coachsname").found() && findLabel(sheet, "playersname").found();
+}
+
+RosterImport readKelvaronRoster(const ss::Workbook& book, const ss::Sheet& sheet) {
+    RosterImport import;
+    Roster& roster = import.roster;
+    auto text = [&](int row, int col) { return typedText(readCell(book, sheet, row, col, true)); };
+
+    // The general boxes: the value stands right of its label.
+    const std::pair<const char*, QString Roster::*> general[] = {
+        {"teamname", &Roster::team},
+        {"yearseason", &Roster::season},
+        {"organization", &Roster::organization}};
+    for (const auto& [heading, member] : general)
+        if (const Label label = findLabel(sheet, heading); label.found())
+            roster.*member = text(label.row, columnAfter(sheet, label));
+
+    // The coach: the values stand under their labels, in the row below.
+    const Label coach = findLabel(sheet, "coachsname");
+    roster.coachName = text(coach.row + 1, coach.col);
+    sheet.forEachCell([&](int r, int c, const ss::Cell& cell) {
+        if (r != coach.row || cell.value.kind != ss::Value::Kind::Text) return;
+        const auto role = roleOfHeading(qtext(cell.value.text));
+        if (role == ColumnRole::Phone) roster.coachPhone = text(r + 1, c);
+        if (role == ColumnRole::Email) roster.coachEmail = text(r + 1, c);
+    });
+
+    // The players: every row under the headings whose "#" cell holds the
+    // player's number (a typed whole number, not the count's formula).
+    const Label names = findLabel(sheet, "playersname", coach.row + 1);
+    std::array<int, Player::kFieldCount> columnOf;
+    columnOf.fill(-1);
+    int numberColumn = -1;
+    if (const ss::Sheet::RowCells* headings = sheet.rowCells(names.row))
+        for (int c = 0; c < static_cast<int>(headings->cells.size()); ++c) {
+            const ss::Cell& cell = headings->cells[c];
+            if (!headings->present[c] || cell.value.kind != ss::Value::Kind::Text) continue;
+            const QString heading = qtext(cell.value.text).trimmed();
+            if (heading == QLatin1String("#")) numberColumn = c;
+            if (const auto role = roleOfHeading(heading); role && columnOf[fieldOfRole(*role)] < 0)
+                columnOf[fieldOfRole(*role)] = c;
+        }
+    if (numberColumn < 0) numberColumn = names.col - 1;
+    for (int r = names.row + 1; r < sheet.rowSlotCount(); ++r) {
+        const ss::Cell* number = sheet.find(r, numberColumn);
+        if (!number || number->isFormula() || number->value.kind != ss::Value::Kind::Number ||
+            number->value.number < 1 || number->value.number != std::floor(number->value.number))
+            continue;
+        Player player;
+        for (int f = 0; f < Player::kFieldCount; ++f) {
+            player.field(f) = columnOf[f] >= 0 ? text(r, columnOf[f]) : QString();
+            if (player.field(f)->size() > kFieldMaxLength)
+                fail(QStringLiteral("row %1, column %2: longer than %3 characters")
+                         .arg(r + 1)
+                         .arg(qtext(ss::columnLetters(columnOf[f])))
+                         .arg(kFieldMaxLength));
+        }
+        if (player.name->isEmpty()) continue;
+        roster.players.push_back(std::move(player));
+    }
+
+    import.summary.source = QStringLiteral("a Kelvaron roster workbook");
+    import.summary.players = static_cast<int>(roster.players.size());
+    import.summary.carriesBoxes = true;
+    return import;
+}
+
+// --- Any other workbook ---
+
+std::vector<TableRow> rowsOf(const ss::Workbook& book, const ss::Sheet& sheet) {
+    std::vector<TableRow> rows;
+    for (int r = 0; r < sheet.rowSlotCount(); ++r) {
+        const ss::Sheet::RowCells* cells = sheet.rowCells(r);
+        if (!cells) continue;
+        TableRow row{r + 1, {}};
+        bool blank = true;
+        for (int c = 0; c < static_cast<int>(cells->cells.size()); ++c) {
+            const CellText cell = readCell(book, sheet, r, c, false);
+            blank = blank && cell.text.trimmed().isEmpty() && !cell.date.isValid();
+            row.cells.push_back({cell.text, cell.date});
+        }
+        if (!blank) rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+RosterImport readRosterWorkbook(const QByteArray& bytes) {
+    ss::Workbook book;
+    try {
+        book =
+            ss::biff8::readWorkbook(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                              static_cast<std::size_t>(bytes.size())));
+    } catch (const ss::Error& e) {
+        fail(QStringLiteral("not a readable Excel 97-2003 workbook: %1")
+                 .arg(QString::fromUtf8(e.what())));
+    }
+    for (const ss::Sheet& sheet : book.sheets())
+        if (isRosterWorkbookSheet(sheet)) return readKelvaronRoster(book, sheet);
+
+    // The first sheet with a name heading; without one, the first sheet's
+    // headings are named.
+    const ss::Sheet* chosen = nullptr;
+    std::vector<TableRow> rows;
+    for (const ss::Sheet& sheet : book.sheets()) {
+        std::vector<TableRow> sheetRows = rowsOf(book, sheet);
+        bool named = false;
+        for (const TableRow& row : sheetRows) named = named || holdsNameHeading(row.cells);
+        if (named || !chosen) {
+            chosen = &sheet;
+            rows = std::move(sheetRows);
+        }
+        if (named) break;
+    }
+    if (!chosen) fail(QStringLiteral("the workbook has no sheets"));
+    if (rows.empty()) fail(QStringLiteral("sheet \"%1\" is empty").arg(qtext(chosen->name())));
+    TableReading reading;
+    try {
+        reading = readPlayerColumns(rows, QStringLiteral("row"), currentYear());
+    } catch (const RosterFileError& e) {
+        fail(QStringLiteral("sheet \"%1\": %2")
+                 .arg(qtext(chosen->name()), QString::fromUtf8(e.what())));
+    }
+    RosterImport import;
+    import.roster.players = std::move(reading.players);
+    import.summary.source = QStringLiteral("sheet \"%1\" of a workbook").arg(qtext(chosen->name()));
+    import.summary.players = static_cast<int>(import.roster.players.size());
+    import.summary.used = std::move(reading.used);
+    import.summary.ignored = std::move(reading.ignored);
+    return import;
+}
+
+}  // namespace kelvaron::roster
