@@ -1,6 +1,8 @@
 #include "mainwindow/form1.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -9,16 +11,20 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 #include "mainwindow/example_command.h"
+#include "mainwindow/export_command.h"
+#include "mainwindow/import_command.h"
 #include "mainwindow/row_commands.h"
 #include "roster/roster_persistence.h"
 #include "shell/cursor_file.h"
@@ -226,6 +232,22 @@ void Form1::buildControls() {
     PushButton1 = button("PushButton1", QStringLiteral("Delete Selected Row"), Frame2,
                          twipsRect(5040, 2370, 2535, 405));
 
+    // Players in and out: Ctrl+I anywhere in the window, both on the grid's menu.
+    mnuImportPlayers = new QAction(QStringLiteral("Import Players…"), this);
+    mnuImportPlayers->setObjectName(QStringLiteral("mnuImportPlayers"));
+    mnuImportPlayers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuImportPlayers->setShortcutContext(Qt::WindowShortcut);
+    mnuExportPlayers = new QAction(QStringLiteral("Export Players…"), this);
+    mnuExportPlayers->setObjectName(QStringLiteral("mnuExportPlayers"));
+    addAction(mnuImportPlayers);
+    DataGrid1->addAction(mnuImportPlayers);
+    DataGrid1->addAction(mnuExportPlayers);
+    DataGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(mnuImportPlayers, &QAction::triggered, this, [this] { mnuImportPlayers_Click(); });
+    connect(mnuExportPlayers, &QAction::triggered, this, [this] { mnuExportPlayers_Click(); });
+    // A roster file dropped anywhere on the window is imported.
+    setAcceptDrops(true);
+
     // Keyboard order: the six boxes, the grid, then the buttons.
     QWidget* order[] = {Text1[0],    Text1[1],    Text1[2],     Text1[13],   Text1[14],
                         Text1[15],   DataGrid1,   PushButton22, PushButton2, PushButton3,
@@ -397,6 +419,65 @@ void Form1::PushButton22_Click() {
     trap(110, [&] { resumeRedraw(); });
 }
 
+void Form1::mnuImportPlayers_Click() {
+    // A cell still being edited is kept first, as Enter would keep it.
+    DataGrid1->commitPendingEdit();
+    importPlayers(*this);
+}
+
+void Form1::mnuExportPlayers_Click() {
+    DataGrid1->commitPendingEdit();
+    exportPlayers(*this);
+}
+
+void Form1::Form_OLEDragDrop(const QString& path) {
+    DataGrid1->commitPendingEdit();
+    importDroppedFile(*this, path);
+}
+
+QString Form1::droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    return urls.front().toLocalFile();
+}
+
+bool Form1::takeFileDrag(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedFile(drag->mimeData()).isEmpty()) return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = droppedFile(drop->mimeData());
+            if (path.isEmpty()) return false;
+            drop->acceptProposedAction();
+            // The import asks questions: it runs once the drag has ended.
+            QMetaObject::invokeMethod(
+                this, [this, path] { Form_OLEDragDrop(path); }, Qt::QueuedConnection);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!takeFileDrag(event)) QWidget::dragEnterEvent(event);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!takeFileDrag(event)) QWidget::dragMoveEvent(event);
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    if (!takeFileDrag(event)) QWidget::dropEvent(event);
+}
+
 void Form1::Text1_GotFocus(int index) {
     QLineEdit* box = Text1.at(index);
     box->setSelection(0, box->text().size());
@@ -420,6 +501,8 @@ void Form1::pointerMovedOver(QWidget* widget) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // A box takes dropped text itself; a dropped file is the window's.
+    if (watched != this && takeFileDrag(event)) return true;
     if (event->type() == QEvent::MouseMove) {
         // The widget under the pointer decides, whichever widget got the event.
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();

@@ -19,8 +19,10 @@
 #include "shell/settings_store.h"
 #include "shell/widget_units.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
+class QMimeData;
 class QPushButton;
 
 namespace kelvaron::mainwindow {
@@ -114,12 +116,18 @@ class Form1 : public QWidget, public RosterWindow {
     const std::optional<QCursor>& customPointer() const { return customPointer_; }
 
     // Command handlers.
-    void PushButton1_Click();   // Delete Selected Row
-    void PushButton2_Click();   // Insert Below Selected Row
-    void PushButton3_Click();   // Delete All
-    void PushButton6_Click();   // Help
-    void PushButton7_Click();   // Load Sample/Example Data
-    void PushButton22_Click();  // Start Creating Template
+    void PushButton1_Click();       // Delete Selected Row
+    void PushButton2_Click();       // Insert Below Selected Row
+    void PushButton3_Click();       // Delete All
+    void PushButton6_Click();       // Help
+    void PushButton7_Click();       // Load Sample/Example Data
+    void PushButton22_Click();      // Start Creating Template
+    void mnuImportPlayers_Click();  // Import Players… (Ctrl+I, the grid's menu)
+    void mnuExportPlayers_Click();  // Export Players… (the grid's menu)
+    // A file dropped on the window: imported as Import Players… would.
+    void Form_OLEDragDrop(const QString& path);
+    // The one local file a drag carries, or "" when it carries anything else.
+    static QString droppedFile(const QMimeData* data);
     // Focus handler of the roster boxes: selects the whole text.
     void Text1_GotFocus(int index);
     // Pointer rule for the mouse moving over `widget` (any control of the window).
@@ -137,10 +145,15 @@ class Form1 : public QWidget, public RosterWindow {
     QPushButton* PushButton2;          // "Insert Below Selected Row"
     QPushButton* PushButton3;          // "Delete All"
     QPushButton* PushButton1;          // "Delete Selected Row"
+    QAction* mnuImportPlayers;  // "Import Players…", Ctrl+I; on the window and the grid's menu
+    QAction* mnuExportPlayers;  // "Export Players…", on the grid's menu
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildControls();
@@ -149,6 +162,9 @@ class Form1 : public QWidget, public RosterWindow {
     void gridCurrentRowChanged(int row);
     void showEditRefused(const QString& message);
     bool isButton(const QWidget* widget) const;
+    // Takes a drag of one file wherever it is over the window; true when
+    // the event was a file drag and is handled.
+    bool takeFileDrag(QEvent* event);
 
     shell::SettingsStore& store_;
     PlayerTable table_;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace kelvaron::shell {
 
@@ -19,7 +21,8 @@ QString qtFilter(const QString& filter) {
         if (parts[i].isEmpty()) continue;
         QString description = parts[i];
         const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!description.contains(QLatin1Char('('))) description += QStringLiteral(" (%1)").arg(pattern);
+        if (!description.contains(QLatin1Char('(')))
+            description += QStringLiteral(" (%1)").arg(pattern);
         entries << description;
     }
     return entries.join(QStringLiteral(";;"));
@@ -43,7 +46,8 @@ void setApplicationTitle(const QString& title) {
 int QtUserInteraction::messageBox(const QString& text, int style, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
-    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+    box.setText(QString(text)
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                     .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     if ((style & 0x70) == kIconWarning) box.setIcon(QMessageBox::Warning);
     if ((style & 0x0F) == kYesNo) {
@@ -59,10 +63,43 @@ int QtUserInteraction::messageBox(const QString& text, int style, const QString&
 
 QString QtUserInteraction::saveFileName(const QString& title, const QString& filter,
                                         const QString& fileName) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, qtFilter(filter),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName,
+                                        qtFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 void QtUserInteraction::processEvents() { QCoreApplication::processEvents(); }
+
+QString UserInteraction::openFileName(const QString&, const QString&) { return {}; }
+
+int UserInteraction::choose(const QString&, const QStringList&, int, int cancelButton,
+                            const QString&) {
+    return cancelButton;
+}
+
+QString QtUserInteraction::openFileName(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
+                                        qtFilter(filter));
+}
+
+int QtUserInteraction::choose(const QString& text, const QStringList& buttons, int defaultButton,
+                              int cancelButton, const QString& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    std::vector<QPushButton*> pushed;
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+        pushed.push_back(box.addButton(
+            buttons[i], i == cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    if (defaultButton >= 0 && defaultButton < static_cast<int>(pushed.size()))
+        box.setDefaultButton(pushed[defaultButton]);
+    if (cancelButton >= 0 && cancelButton < static_cast<int>(pushed.size()))
+        box.setEscapeButton(pushed[cancelButton]);
+    box.exec();
+    for (std::size_t i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i]) return static_cast<int>(i);
+    return cancelButton;
+}
 
 }  // namespace kelvaron::shell

@@ -4,6 +4,7 @@
 // double that answers questions and records what was shown.
 
 #include <QString>
+#include <QStringList>
 
 namespace kelvaron::shell {
 
@@ -19,7 +20,7 @@ enum MessageStyle : int {
 enum MessageResult : int { kResultOk = 1, kResultYes = 6, kResultNo = 7 };
 
 class UserInteraction {
-public:
+  public:
     virtual ~UserInteraction() = default;
     // A modal message box; an empty title shows the application title.
     // Returns a MessageResult.
@@ -30,6 +31,15 @@ public:
                                  const QString& fileName) = 0;
     // Lets pending window events run.
     virtual void processEvents() = 0;
+    // The modal open dialog for an existing file; returns its name, or ""
+    // when cancelled (what an interaction without dialogs answers).
+    virtual QString openFileName(const QString& title, const QString& filter);
+    // A modal question with the buttons `buttons`, left to right, Enter
+    // pressing `defaultButton` and Escape (or closing the box)
+    // `cancelButton`; returns the index of the button pressed. An
+    // interaction without dialogs answers `cancelButton`.
+    virtual int choose(const QString& text, const QStringList& buttons, int defaultButton,
+                       int cancelButton, const QString& title = {});
 };
 
 // The interaction in use; the Qt one unless a test or a headless command
@@ -43,10 +53,14 @@ void setApplicationTitle(const QString& title);
 
 // Message boxes and dialogs with Qt widgets.
 class QtUserInteraction : public UserInteraction {
-public:
+  public:
     int messageBox(const QString& text, int style, const QString& title = {}) override;
-    QString saveFileName(const QString& title, const QString& filter, const QString& fileName) override;
+    QString saveFileName(const QString& title, const QString& filter,
+                         const QString& fileName) override;
     void processEvents() override;
+    QString openFileName(const QString& title, const QString& filter) override;
+    int choose(const QString& text, const QStringList& buttons, int defaultButton, int cancelButton,
+               const QString& title = {}) override;
 };
 
 }  // namespace kelvaron::shell

@@ -3,6 +3,7 @@
 // questions and the save dialog from queues set up by the test.
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -42,6 +43,21 @@ class FakeUserInteraction : public shell::UserInteraction {
         return name;
     }
     void processEvents() override { ++processEventsCalls; }
+    QString openFileName(const QString& title, const QString& filter) override {
+        dialogs.push_back({title, filter, QString()});
+        if (openNames.empty()) return QString();
+        QString name = openNames.front();
+        openNames.pop_front();
+        return name;
+    }
+    int choose(const QString& text, const QStringList& buttons, int defaultButton, int cancelButton,
+               const QString& title = {}) override {
+        questions.push_back({text, buttons, defaultButton, cancelButton, title});
+        if (choices.empty()) return cancelButton;
+        int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
 
     // The reports of the error trap among the messages.
     std::vector<ShownMessage> errorReports() const {
@@ -58,7 +74,16 @@ class FakeUserInteraction : public shell::UserInteraction {
     std::deque<int>
         answers;  // answers to Yes/No questions (kResultYes / kResultNo); default button when empty
     std::deque<QString> saveNames;  // names the save dialog returns; "" (cancel) when empty
-    std::vector<Dialog> dialogs;
+    std::vector<Dialog> dialogs;    // save and open dialogs, in order
+    std::deque<QString> openNames;  // names the open dialog returns; "" (cancel) when empty
+    struct Question {
+        QString text;
+        QStringList buttons;
+        int defaultButton = 0, cancelButton = 0;
+        QString title;
+    };
+    std::vector<Question> questions;  // questions with buttons of their own
+    std::deque<int> choices;          // buttons chosen (indexes); the cancel button when empty
     int processEventsCalls = 0;
 };
 

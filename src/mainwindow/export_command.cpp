@@ -1,0 +1,50 @@
+#include "mainwindow/export_command.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <span>
+
+#include "roster/example_roster.h"
+#include "roster/players_csv.h"
+#include "shell/error_trap.h"
+#include "shell/file_helpers.h"
+#include "shell/user_interaction.h"
+
+namespace kelvaron::mainwindow {
+
+void exportPlayers(RosterWindow& window) {
+    shell::Trap trap(shell::locationLabel("Form1", "mnuExportPlayers_Click"));
+    QString path;
+    trap(100, [&] {
+        path = shell::userInteraction().saveFileName(QStringLiteral("Export Players"),
+                                                     QStringLiteral("CSV files (*.csv)|*.csv|"),
+                                                     QStringLiteral("players.csv"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    });
+    if (path.isEmpty()) return;
+    std::vector<roster::Player> players;
+    QByteArray bytes;
+    trap(102, [&] {
+        players = roster::playersOf(window.playerTable());
+        std::erase_if(players, roster::isBlankPlayer);
+        bytes = roster::playersCsv(players);
+    });
+    bool written = false;
+    trap(104, [&] {
+        shell::WriteBytesToFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size())),
+                                path);
+        written = true;
+    });
+    if (!written) return;
+    trap(106, [&] {
+        const QString count = players.size() == 1
+                                  ? QStringLiteral("1 player")
+                                  : QStringLiteral("%1 players").arg(players.size());
+        shell::userInteraction().messageBox(
+            QStringLiteral("%1 exported to %2.").arg(count, QDir::toNativeSeparators(path)),
+            shell::kOkOnly);
+    });
+}
+
+}  // namespace kelvaron::mainwindow

@@ -1,0 +1,226 @@
+// Import Players… and Export Players… over the window's seams: the summary
+// and the Replace / Append / Cancel question, refused files, the export's
+// file; and on the real window, the menu, Ctrl+I, a dropped file and the
+// players remembered like typed rows.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "fake_roster_window.h"
+#include "fake_user_interaction.h"
+#include "mainwindow/export_command.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/import_command.h"
+#include "recording_settings_store.h"
+#include "roster/example_roster.h"
+#include "roster/roster_files.h"
+
+using namespace kelvaron;
+using mainwindow::ImportChoice;
+using test::textRow;
+
+namespace {
+
+QString fixture(const char* name) {
+    return QStringLiteral(KELVARON_SOURCE_DIR "/tests/fixtures/roster/") + QLatin1String(name);
+}
+
+QString date(int year, int month, int day) {
+    return roster::shortDateText(QDate(year, month, day));
+}
+
+const test::PlayerRow kAda =
+    textRow("Ada Quill", date(2012, 3, 14), "555-0101", "ada@example.org", "Mara Quill");
+const test::PlayerRow kBo =
+    textRow("Bo Strand", date(2011, 11, 2), "555-0102", "", "Lee Strand, Kim Strand");
+const test::PlayerRow kCy = textRow("Cy O'Neil", date(2012, 7, 4), "", "cy@example.org", "");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ImportExportTest : public testing::Test {
+  protected:
+    test::FakeUserInteraction ui;
+    // A typed row, a blank row in the middle, a row of the Insert command ("0").
+    test::FakeRosterWindow window{test::makePlayerTable(
+        {textRow("Typed Player"), textRow(""), textRow("", "0"), textRow("Second Typed")})};
+    QTemporaryDir folder;
+};
+
+TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
+    window.boxes[roster::RosterBox::Team] = "Bears";
+    struct Case {
+        int choice;
+        std::vector<test::PlayerRow> rows;
+        int current;  // the grid's row afterwards
+    } cases[] = {
+        {static_cast<int>(ImportChoice::Replace), {kAda, kBo, kCy}, 0},
+        {static_cast<int>(ImportChoice::Append),
+         {textRow("Typed Player"), textRow("Second Typed"), kAda, kBo, kCy},
+         2},
+        {static_cast<int>(ImportChoice::Cancel), test::tableRows(window.playerTable()), 0},
+    };
+    const auto before = test::tableRows(window.playerTable());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        window.replacePlayerTable(test::makePlayerTable(before));
+        window.calls.clear();
+        ui.questions.clear();
+        ui.openNames = {fixture("service_export.csv")};
+        ui.choices = {c.choice};
+        mainwindow::importPlayers(window);
+
+        ASSERT_EQ(ui.questions.size(), 1u);
+        const auto& question = ui.questions.front();
+        EXPECT_EQ(question.buttons, (QStringList{"Replace", "Append", "Cancel"}));
+        EXPECT_EQ(question.defaultButton, 1);
+        EXPECT_EQ(question.cancelButton, 2);
+        EXPECT_TRUE(question.text.contains("3 players from a CSV file"))
+            << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains("Columns ignored: \"Jersey #\", \"Team\"."));
+        EXPECT_EQ(test::tableRows(window.playerTable()), c.rows);
+        EXPECT_EQ(window.playerTable().position(), c.current);
+        EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Bears");  // a CSV brings no team
+        if (c.choice == static_cast<int>(ImportChoice::Cancel)) {
+            EXPECT_TRUE(window.calls.isEmpty()) << window.calls.join(", ").toStdString();
+        }
+        EXPECT_TRUE(ui.errorReports().empty());
+    }
+    ASSERT_EQ(ui.dialogs.size(), 3u);
+    EXPECT_EQ(ui.dialogs.front().title, "Import Players");
+    EXPECT_TRUE(ui.dialogs.front().filter.contains("*.xls"));
+}
+
+TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
+    const QString json = folder.filePath("team.json");
+    writeFile(json, R"({"team":"Owls","coach":{"name":"Rhea"},"players":[{"name":"Ann"}]})");
+    window.boxes[roster::RosterBox::Season] = "2025";
+    ui.choices = {static_cast<int>(ImportChoice::Append)};
+    mainwindow::importDroppedFile(window, json);
+    EXPECT_EQ(window.boxes[roster::RosterBox::Season], "2025");  // Append keeps the boxes
+    EXPECT_FALSE(window.boxes.count(roster::RosterBox::Team));
+
+    ui.choices = {static_cast<int>(ImportChoice::Replace)};
+    mainwindow::importDroppedFile(window, json);
+    EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Owls");
+    EXPECT_EQ(window.boxes[roster::RosterBox::CoachName], "Rhea");
+    EXPECT_EQ(window.boxes[roster::RosterBox::Season], "");
+    EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Ann")}));
+    EXPECT_TRUE(ui.questions.back().text.contains("the team and coach"));
+}
+
+TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
+    const QString noNames = folder.filePath("no-names.csv");
+    writeFile(noNames, "Jersey,Team\n7,Bears\n");
+    const QString junk = folder.filePath("junk.xls");
+    writeFile(junk, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\x07'));
+    const auto before = test::tableRows(window.playerTable());
+    const std::pair<QString, const char*> cases[] = {
+        {noNames, "the headings found are \"Jersey\", \"Team\""},
+        {junk, "not a readable Excel 97-2003 workbook"},
+        {folder.filePath("missing.csv"), "missing.csv"},
+    };
+    for (const auto& [path, reason] : cases) {
+        ui.messages.clear();
+        ui.openNames = {path};
+        mainwindow::importPlayers(window);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const QString text = ui.messages[0].text;
+        EXPECT_TRUE(text.startsWith("The players cannot be imported from")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(reason))) << text.toStdString();
+        EXPECT_EQ(ui.messages[0].style, shell::kIconWarning | shell::kOkOnly);
+        EXPECT_TRUE(ui.questions.empty());
+    }
+    mainwindow::importPlayers(window);  // the dialog cancelled
+    EXPECT_TRUE(window.calls.isEmpty());
+    EXPECT_EQ(test::tableRows(window.playerTable()), before);
+}
+
+TEST_F(ImportExportTest, ExportWritesOurCsvThatImportsBack) {
+    ui.saveNames = {folder.filePath("out")};
+    mainwindow::exportPlayers(window);
+    const QString written = folder.filePath("out.csv");
+    ASSERT_TRUE(QFile::exists(written));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              "\xEF\xBB\xBFPlayer Name,Birthdate,Phone Number,Email Address,Parent Name\r\n"
+              "Typed Player,,,,\r\nSecond Typed,,,,\r\n");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith("2 players exported to"));
+
+    // Out and back in: the same players.
+    ui.openNames = {written};
+    ui.choices = {static_cast<int>(ImportChoice::Replace)};
+    mainwindow::importPlayers(window);
+    EXPECT_EQ(test::tableRows(window.playerTable()),
+              (std::vector{textRow("Typed Player"), textRow("Second Typed")}));
+
+    // A failed write is reported and says nothing of players exported.
+    ui.messages.clear();
+    ui.saveNames = {folder.filePath("no-such-folder/out.csv")};
+    mainwindow::exportPlayers(window);
+    ASSERT_EQ(ui.errorReports().size(), 1u);
+    EXPECT_TRUE(ui.errorReports()[0].text.contains("mnuExportPlayers_Click"));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows) {
+    test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    mainwindow::Form1 form(store);
+    ASSERT_TRUE(form.Form_Load());
+    EXPECT_EQ(form.mnuImportPlayers->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    EXPECT_EQ(form.DataGrid1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(form.DataGrid1->actions(),
+              (QList<QAction*>{form.mnuImportPlayers, form.mnuExportPlayers}));
+
+    // Ctrl+I, the file chosen, Replace.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ui.openNames = {fixture("tab_separated.txt")};
+    ui.choices = {static_cast<int>(ImportChoice::Replace)};
+    QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(form.playerTableModel().rowCount(), 2);
+    EXPECT_EQ(form.playerTableModel().index(1, 0).data().toString(), "Bo Strand");
+
+    // A file dropped on a roster box is the window's, not the box's.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fixture("day_first.csv"))});
+    data.setText(fixture("day_first.csv"));
+    QLineEdit* box = form.Text1[0];
+    QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    ui.choices = {static_cast<int>(ImportChoice::Append)};
+    QApplication::sendEvent(box, &drop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->text(), "");
+    ASSERT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(form.playerTableModel().rowCount(), 5);
+    EXPECT_EQ(form.playerTableModel().index(2, 1).data().toString(), date(2011, 2, 1));
+
+    form.Form_QueryUnload();
+    EXPECT_EQ(store.values["RowCount"], "5");
+    EXPECT_EQ(store.values["RowSource 1"], "Ada Quill");
+    EXPECT_EQ(store.values["RowSource1 1"], date(2012, 3, 14));
+    EXPECT_EQ(store.values["RowSource 5"], "Cy Neil");
+    EXPECT_EQ(store.values["RowSource1 5"], "not known");
+    EXPECT_TRUE(ui.errorReports().empty());
+}
+
+}  // namespace
