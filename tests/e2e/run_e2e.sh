@@ -4,7 +4,8 @@
 # players typed, the example team loaded, Start Creating Template, the preview
 # with its picture, Zoom Out, the workbook saved to a chosen file (byte for
 # byte the temporary workbook), "< Back", a box changed, a second generation,
-# the main window closed, and a second start that finds the roster as left.
+# the main window closed, a second start that finds the roster as left, and a
+# third that imports a service's export with Import Players... (Ctrl+I).
 #
 #   run_e2e.sh path/to/kelvaron [artifact folder]
 #
@@ -302,6 +303,50 @@ app_pid=
 check_store "after the second run"
 cmp -s "$store" "$artifacts/settings-after-first-run.conf" ||
   fail "the second run changed the stored roster: $(diff "$artifacts/settings-after-first-run.conf" "$store")"
+
+# --- third start: players imported from a service's export ------------------------
+step "third start: Import Players... (Ctrl+I) of a service export, appended"
+start_program
+sleep 1
+click "$main" $TEAM_X $TEAM_Y
+key ctrl+i
+dialog=$(other_window 20 "$main") || fail "the open dialog did not appear after Ctrl+I"
+sleep 0.5
+shot "import-dialog"
+click "$dialog" 10 10
+xdotool type --delay 10 "$here/../fixtures/roster/service_export.csv"
+key Return
+wait_hidden "$dialog" 10 || fail "the open dialog did not close"
+question=$(other_window 20 "$main") || fail "no summary after choosing the file"
+sleep 0.5
+shot "import-summary"
+# Enter takes the default, Append.
+click "$question" 10 10
+key Return
+wait_hidden "$question" 10 || fail "the import question did not close"
+sleep 0.5
+shot "main-imported"
+python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end the third time"
+wait "$app_pid"
+app_pid=
+# The five rows as left, then the three imported players, remembered like typed rows.
+while IFS='|' read -r keyname expected; do
+  [ "$(store_value "$keyname")" = "$expected" ] ||
+    fail "after the import: stored \"$keyname\" is \"$(store_value "$keyname")\", expected \"$expected\""
+done <<'EOF2'
+RowCount|8
+RowSource 1|Ada Quill
+RowSource 6|Ada Quill
+RowSource1 6|3/14/2012
+RowSource2 6|555-0101
+RowSource 8|Cy O'Neil
+EOF2
+step "the imported players are in the store"
 cp "$work/app.log" "$artifacts/" 2>/dev/null
 step "PASSED (screenshots in $artifacts)"
 exit 0
