@@ -102,6 +102,18 @@ TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
     EXPECT_TRUE(ui.dialogs.front().filter.contains("*.xls"));
 }
 
+TEST_F(ImportExportTest, EveryFixtureReachesTheGridAsTheReaderReadsIt) {
+    for (const char* name : {"service_export.csv", "spreadsheet_semicolon.csv", "tab_separated.txt",
+                             "utf16.csv", "day_first.csv", "libreoffice.xls"}) {
+        SCOPED_TRACE(name);
+        ui.choices = {static_cast<int>(ImportChoice::Replace)};
+        mainwindow::importDroppedFile(window, fixture(name));
+        EXPECT_EQ(roster::playersOf(window.playerTable()),
+                  roster::readRosterFile(fixture(name)).roster.players);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
     const QString json = folder.filePath("team.json");
     writeFile(json, R"({"team":"Owls","coach":{"name":"Rhea"},"players":[{"name":"Ann"}]})");
