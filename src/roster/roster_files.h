@@ -20,8 +20,8 @@
 //
 // Workbooks (.xls, told by their content): a roster workbook Kelvaron wrote
 // reads back whole (the six boxes and every player); any other workbook is
-// read from the first row of its first sheet that holds a recognised name
-// heading, the same way as text.
+// read from the first sheet that holds a recognised name heading, from that
+// heading row on, the same way as text.
 
 #include <QByteArray>
 #include <QString>

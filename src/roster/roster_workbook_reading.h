@@ -3,8 +3,8 @@
 // wrote reads back whole: the six boxes and every numbered player, its
 // sections found by their labels and headings wherever the rows stand, so a
 // template that grew with a long roster reads back too. Any other workbook
-// is read from the first row of its first sheet that holds a recognised
-// name heading, as a CSV file would be.
+// is read from the first sheet that holds a recognised name heading, from
+// that heading row on, as a CSV file would be.
 
 #include <QByteArray>
 
