@@ -37,6 +37,8 @@ QString headingsOf(const std::vector<TableCell>& row) {
     return headings.join(QStringLiteral(", "));
 }
 
+constexpr std::size_t kHeadingSearchRows = 20;
+
 const TableCell& cellAt(const TableRow& row, int column) {
     static const TableCell empty;
     return column < static_cast<int>(row.cells.size()) ? row.cells[column] : empty;
@@ -59,10 +61,12 @@ bool holdsNameHeading(const std::vector<TableCell>& row) {
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
                                int currentYear) {
     if (rows.empty()) fail(QStringLiteral("the file is empty"));
+    // The headings stand at the top, below a title or two at most; a data
+    // row further down that happens to read "Player" is no heading row.
+    const std::size_t searched = std::min<std::size_t>(rows.size(), kHeadingSearchRows);
     std::size_t headingIndex = 0;
-    while (headingIndex < rows.size() && !holdsNameHeading(rows[headingIndex].cells))
-        ++headingIndex;
-    if (headingIndex == rows.size())
+    while (headingIndex < searched && !holdsNameHeading(rows[headingIndex].cells)) ++headingIndex;
+    if (headingIndex == searched)
         fail(QStringLiteral("no column of player names (headed \"Name\", \"Player Name\", "
                             "\"First Name\" and \"Last Name\" or the like); the headings found "
                             "are %1")

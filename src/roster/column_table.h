@@ -3,7 +3,8 @@
 // and for a sheet of someone else's workbook: the heading row is the first
 // row holding a recognised name heading; each recognised column fills its
 // field, a first and a last name are joined, the rest is left out; birth
-// dates are put in the short date form.
+// dates are put in the short date form. The heading row is looked for among
+// the first 20 rows that are not blank.
 
 #include <QDate>
 #include <QString>
