@@ -26,7 +26,15 @@ QString utf16(QByteArrayView bytes, bool bigEndian) {
     QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
                            QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    if (decoder.hasError() || bytes.size() % 2 != 0)
+    bool broken = decoder.hasError() || bytes.size() % 2 != 0;
+    // A half of a surrogate pair on its own is no character.
+    for (qsizetype i = 0; i < text.size() && !broken; ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            broken = true;
+    }
+    if (broken)
         throw RosterFileError("the file starts as UTF-16 text but does not continue as one");
     return text;
 }
