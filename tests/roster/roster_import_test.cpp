@@ -234,8 +234,13 @@ TEST_F(RosterImportTest, BadFilesAreRefusedNamingWhy) {
         {"PK\x03\x04whatever", ".xlsx"},
         {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and then nothing", "not a readable Excel 97-2003"},
         {"\xFF\xFE"
-         "A\x00",
-         "UTF-16"},
+         "A",
+         "UTF-16"},  // an odd number of bytes
+        {QByteArray("\xFF\xFE"
+                    "A\x00\x00\xD8"
+                    "B\x00",
+                    8),
+         "UTF-16"},  // half a surrogate pair
     };
     for (const auto& c : cases) {
         const std::string what = refusal([&] { readRosterBytes(c.bytes, "roster.csv"); });
