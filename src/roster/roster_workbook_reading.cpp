@@ -22,6 +22,16 @@ namespace ss = spreadsheet;
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
+// Control characters other than tab and line breaks can be neither typed
+// nor shown: a cell's text keeps none.
+QString withoutControls(QString text) {
+    text.removeIf([](QChar ch) {
+        const char16_t c = ch.unicode();
+        return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
+    });
+    return text;
+}
+
 // The date a number cell shows, when its format is a date's.
 QDate dateOfCell(const ss::Workbook& book, const ss::Cell& cell) {
     if (cell.value.kind != ss::Value::Kind::Number || cell.value.number < 1) return {};
@@ -67,9 +77,10 @@ CellText readCell(const ss::Workbook& book, const ss::Sheet& sheet, int row, int
                   bool formulasAsTyped) {
     const ss::Cell* cell = sheet.find(row, col);
     if (!cell) return {};
-    if (cell->isFormula() && formulasAsTyped) return {QLatin1Char('=') + qtext(cell->formula), {}};
+    if (cell->isFormula() && formulasAsTyped)
+        return {withoutControls(QLatin1Char('=') + qtext(cell->formula)), {}};
     if (const QDate date = dateOfCell(book, *cell); date.isValid()) return {QString(), date};
-    return {textOfValue(book, *cell), {}};
+    return {withoutControls(textOfValue(book, *cell)), {}};
 }
 
 QString typedText(const CellText& cell) {

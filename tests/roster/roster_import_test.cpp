@@ -12,6 +12,8 @@
 #include "roster/example_roster.h"
 #include "roster/players_csv.h"
 #include "roster/roster_files.h"
+#include "spreadsheet/biff8.h"
+#include "spreadsheet/typed_input.h"
 
 using namespace kelvaron;
 using roster::ColumnUse;
@@ -213,6 +215,36 @@ TEST_F(RosterImportTest, DatesTakeTheColumnsOrderAndTwoDigitYearsThePastCentury)
     };
     for (const auto& c : cases)
         EXPECT_EQ(roster::parseDateText(c.text, c.order, 2026), c.expected) << c.text;
+}
+
+TEST_F(RosterImportTest, AnotherWorkbooksCellsReadAsTheyShow) {
+    namespace ss = spreadsheet;
+    ss::Workbook book;
+    book.addSheet("Notes").at(0, 0).value = ss::Value::fromText("Season notes");
+    ss::Sheet& sheet = book.addSheet("Players");
+    const char* headings[] = {"#", "Name", "DOB", "Phone", "Dues"};
+    for (int c = 0; c < 5; ++c) sheet.at(1, c).value = ss::Value::fromText(headings[c]);
+    ss::Style dateStyle;
+    dateStyle.numberFormat = "dd/mm/yyyy";
+    ss::Style percent;
+    percent.numberFormat = "0%";
+    sheet.at(2, 1).value = ss::Value::fromText("Ada\x01 Quill\x7F");
+    sheet.at(2, 2).value = ss::Value::fromNumber(ss::dateSerial(2012, 3, 14));
+    sheet.at(2, 2).style = book.intern(dateStyle);
+    sheet.at(2, 3).value = ss::Value::fromNumber(15551234567);
+    sheet.at(3, 1).value = ss::Value::fromText("Bo Strand");
+    sheet.at(3, 2).value = ss::Value::fromText("25/12/2010");  // a date typed as text
+    sheet.at(3, 3).value = ss::Value::fromNumber(0.5);
+    sheet.at(3, 3).style = book.intern(percent);
+    const std::vector<std::uint8_t> bytes = ss::biff8::writeWorkbook(book);
+    const auto import = readRosterBytes(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<qsizetype>(bytes.size())),
+                                        "club.xls");
+    EXPECT_EQ(fieldsOf(import.roster),
+              (std::vector<Fields>{{"Ada Quill", date(2012, 3, 14), "15551234567", "", ""},
+                                   {"Bo Strand", date(2010, 12, 25), "50%", "", ""}}));
+    EXPECT_EQ(import.summary.source, "sheet \"Players\" of a workbook");
+    EXPECT_EQ(import.summary.ignored, (QStringList{"#", "Dues"}));
 }
 
 TEST_F(RosterImportTest, BadFilesAreRefusedNamingWhy) {
