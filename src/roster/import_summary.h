@@ -23,8 +23,8 @@ struct ImportSummary {
     // workbook".
     QString source;
     int players = 0;
-    // The file carries the team and coach boxes (JSON, a Kelvaron roster
-    // workbook), so they come in with the players.
+    // The file carries the team and coach boxes (a JSON roster with any of
+    // them, a Kelvaron roster workbook), so they come in with the players.
     bool carriesBoxes = false;
     std::vector<ColumnUse> used;
     QStringList ignored;  // headings of the columns left out, as written

@@ -54,7 +54,10 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName) {
         import.roster = parseRosterJson(bytes);
         import.summary.source = QStringLiteral("a JSON roster file");
         import.summary.players = static_cast<int>(import.roster.players.size());
-        import.summary.carriesBoxes = true;
+        // A file of players alone leaves the team and coach as they are.
+        for (const RosterBoxInfo& box : kRosterBoxes)
+            import.summary.carriesBoxes =
+                import.summary.carriesBoxes || !(import.roster.*box.member).isEmpty();
         return import;
     }
     if (bytes.isEmpty()) fail(QStringLiteral("the file is empty"));

@@ -130,6 +130,14 @@ TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
     EXPECT_EQ(window.boxes[roster::RosterBox::Season], "");
     EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Ann")}));
     EXPECT_TRUE(ui.questions.back().text.contains("the team and coach"));
+
+    // A JSON file of players alone leaves the boxes as they are.
+    writeFile(json, R"({"players":[{"name":"Bo"}]})");
+    ui.choices = {static_cast<int>(ImportChoice::Replace)};
+    mainwindow::importDroppedFile(window, json);
+    EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Owls");
+    EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Bo")}));
+    EXPECT_FALSE(ui.questions.back().text.contains("the team and coach"));
 }
 
 TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
