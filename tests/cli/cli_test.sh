@@ -65,10 +65,15 @@ expect 0 'Columns ignored: "Jersey #", "Team"' -- generate --roster "$fixtures/s
 expect 0 'semicolon-separated, Windows-1252' -- generate --roster "$fixtures/spreadsheet_semicolon.csv" --output "$scratch/semicolon.xls"
 expect 0 'players, the team and the coach from a Kelvaron roster workbook' -- generate --roster "$scratch/sample.xls" --output "$scratch/again.xls"
 expect 0 'sheet "libreoffice" of a workbook' -- generate --roster "$fixtures/libreoffice.xls" --output "$scratch/lo.xls"
+for file in tab_separated.txt utf16.csv day_first.csv; do
+  expect 0 "$file: [0-9]+ players from a CSV file" -- generate --roster "$fixtures/$file" --output "$scratch/fixture.xls"
+done
 printf 'Jersey,Team\n7,Bears\n' > "$scratch/no-names.csv"
 head -c 300 "$kelvaron" > "$scratch/junk.txt"
 : > "$scratch/empty.csv"
-for bad in no-names.csv junk.txt empty.csv; do
+{ printf 'Name,Phone\nAda,'; head -c 1025 /dev/zero | tr '\0' 5; printf '\n'; } > "$scratch/long.csv"
+expect 1 'long.csv: line 2, column "Phone": longer than 1024 characters' -- generate --roster "$scratch/long.csv" --output "$scratch/refused.xls"
+for bad in no-names.csv junk.txt empty.csv long.csv; do
   expect 1 "$bad: " -- generate --roster "$scratch/$bad" --output "$scratch/refused.xls" --picture "$scratch/refused.png"
 done
 expect 1 'the headings found are "Jersey", "Team"' -- generate --roster "$scratch/no-names.csv" --output "$scratch/refused.xls"

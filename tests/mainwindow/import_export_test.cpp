@@ -146,8 +146,14 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
     const QString junk = folder.filePath("junk.xls");
     writeFile(junk, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\x07'));
     const auto before = test::tableRows(window.playerTable());
+    const QString empty = folder.filePath("empty.csv");
+    writeFile(empty, "");
+    const QString tooLong = folder.filePath("long.csv");
+    writeFile(tooLong, "Name\n" + QByteArray(1025, 'x') + "\n");
     const std::pair<QString, const char*> cases[] = {
         {noNames, "the headings found are \"Jersey\", \"Team\""},
+        {empty, "the file is empty"},
+        {tooLong, "line 2, column \"Name\": longer than 1024 characters"},
         {junk, "not a readable Excel 97-2003 workbook"},
         {folder.filePath("missing.csv"), "missing.csv"},
     };
