@@ -55,6 +55,10 @@ TEST(Arguments, ExtensionsIgnoreCaseAndFolders) {
     EXPECT_FALSE(hasExtension("roster.xlsx", "xls"));
     EXPECT_FALSE(hasExtension("folder.xls/roster", "xls"));
     EXPECT_FALSE(hasExtension("xls", "xls"));
+    for (const char* name : {"team.json", "export.CSV", "roster.tsv", "list.txt", "old.xls"})
+        EXPECT_TRUE(kelvaron::app::isRosterFileName(name)) << name;
+    for (const char* name : {"roster.xlsx", "roster.ods", "roster"})
+        EXPECT_FALSE(kelvaron::app::isRosterFileName(name)) << name;
 }
 
 }  // namespace
