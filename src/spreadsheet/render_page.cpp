@@ -62,29 +62,23 @@ std::vector<long long> sizesOf(int first, int last, SizeOf sizeOf) {
     return sizes;
 }
 
-// Splits sizes into runs no longer than `room` (a run has at least one
-// entry); `mayEndAfter(k)` says whether a run may end after entry k.
+// The last entry of the run that starts at `start`: as many entries as fit
+// in `room` (at least one), ending where `mayEndAfter(k)` allows a break
+// after entry k when there is such a place inside the run.
 template <class MayEnd>
-std::vector<std::pair<int, int>> runsOf(const std::vector<long long>& sizes, double room,
-                                        MayEnd mayEndAfter) {
-    std::vector<std::pair<int, int>> runs;
+int runEnd(const std::vector<long long>& sizes, int start, double room, MayEnd mayEndAfter) {
     const int n = static_cast<int>(sizes.size());
-    int start = 0;
-    while (start < n) {
-        double used = 0;
-        int end = start;
-        while (end < n && (end == start || used + sizes[static_cast<std::size_t>(end)] <= room))
-            used += sizes[static_cast<std::size_t>(end++)];
-        int last = end - 1;
-        if (end < n) {
-            int back = last;
-            while (back > start && !mayEndAfter(back)) --back;
-            if (mayEndAfter(back)) last = back;
-        }
-        runs.emplace_back(start, last);
-        start = last + 1;
+    double used = 0;
+    int end = start;
+    while (end < n && (end == start || used + sizes[static_cast<std::size_t>(end)] <= room))
+        used += sizes[static_cast<std::size_t>(end++)];
+    int last = end - 1;
+    if (end < n) {
+        int back = last;
+        while (back > start && !mayEndAfter(back)) --back;
+        if (mayEndAfter(back)) last = back;
     }
-    return runs;
+    return last;
 }
 
 // The font of a model font for a device of `dpi` dots per inch, sized so
@@ -300,23 +294,21 @@ PrintLayout layOutPages(const Workbook& workbook, const Sheet& sheet) {
         return true;
     };
 
-    const auto columnRuns = runsOf(colSizes, roomWidth / layout.scale, colBreakAllowed);
-    // Rows: the first page's run is as long as a page; the following ones
-    // make room for the repeated title rows. Runs are computed one page at
-    // a time since the room differs.
+    std::vector<std::pair<int, int>> columnRuns;
+    for (int start = 0; start < static_cast<int>(colSizes.size());) {
+        const int last = runEnd(colSizes, start, roomWidth / layout.scale, colBreakAllowed);
+        columnRuns.emplace_back(start, last);
+        start = last + 1;
+    }
+    // Rows: pages after the one holding the title rows make room for them.
     std::vector<std::pair<int, int>> rowRuns;
-    {
-        int start = 0;
-        const int n = static_cast<int>(rowSizes.size());
-        while (start < n) {
-            const bool repeat = titles && area.firstRow + start > titles->lastRow;
-            const double room =
-                roomHeight / layout.scale - (repeat ? static_cast<double>(titleHeight) : 0);
-            std::vector<long long> rest(rowSizes.begin() + start, rowSizes.end());
-            const auto runs = runsOf(rest, room, [&](int k) { return rowBreakAllowed(start + k); });
-            rowRuns.emplace_back(start, start + runs.front().second);
-            start += runs.front().second + 1;
-        }
+    for (int start = 0; start < static_cast<int>(rowSizes.size());) {
+        const bool repeat = titles && area.firstRow + start > titles->lastRow;
+        const double room =
+            roomHeight / layout.scale - (repeat ? static_cast<double>(titleHeight) : 0);
+        const int last = runEnd(rowSizes, start, room, rowBreakAllowed);
+        rowRuns.emplace_back(start, last);
+        start = last + 1;
     }
 
     for (const auto& [c0, c1] : columnRuns)
