@@ -75,6 +75,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
 
     // The column of each role: the first one wins, a second is left out.
     enum { kName, kFirst, kLast, kBirth, kPhone, kEmail, kParent, kRoles };
+    static_assert(static_cast<int>(ColumnRole::Parent) == kParent, "in the order of ColumnRole");
     std::array<int, kRoles> columnOf;
     columnOf.fill(-1);
     TableReading reading;
