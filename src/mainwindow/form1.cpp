@@ -91,9 +91,17 @@ class PlayerGrid::Delegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         openEditor = editor;
+        openIndex = index;
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textEdited, this, [this] { editChanged(); });
         return editor;
     }
+    void editChanged() const {
+        if (auto* grid = static_cast<PlayerGrid*>(parent()); grid && grid->pendingEditChanged)
+            grid->pendingEditChanged();
+    }
     mutable QPointer<QWidget> openEditor;
+    mutable QPersistentModelIndex openIndex;
 };
 
 PlayerGrid::PlayerGrid(QWidget* parent)
@@ -108,12 +116,22 @@ PlayerGrid::PlayerGrid(QWidget* parent)
     caption_->setBackgroundRole(QPalette::Button);
     caption_->setForegroundRole(QPalette::ButtonText);
     caption_->setFrameShape(QFrame::StyledPanel);
+    // Whether the edit was stored or dropped, the cell no longer holds what its editor did.
+    connect(delegate_, &QAbstractItemDelegate::closeEditor, this,
+            [this] { delegate_->editChanged(); });
 }
 
 void PlayerGrid::placeWithCaption(const QRect& rect) {
     const int band = caption_->heightForWidth(rect.width());
     caption_->setGeometry(rect.x(), rect.y(), rect.width(), band);
     setGeometry(rect.x(), rect.y() + band, rect.width(), rect.height() - band);
+}
+
+std::optional<PlayerGrid::PendingEdit> PlayerGrid::pendingEdit() const {
+    const auto* line = qobject_cast<const QLineEdit*>(delegate_->openEditor.data());
+    const QPersistentModelIndex& index = delegate_->openIndex;
+    if (!line || !index.isValid() || state() != QAbstractItemView::EditingState) return {};
+    return PendingEdit{index.row(), index.column(), line->text()};
 }
 
 void PlayerGrid::commitPendingEdit() {
@@ -245,6 +263,18 @@ void Form1::buildControls() {
             [this](int row) { selectGridRow(row); });
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { gridCurrentRowChanged(current.row()); });
+    // Every change of the roster reaches the autosave: the boxes, the table's
+    // rows and cells, and the text of a cell still being edited.
+    for (const auto& [index, text] : Text1)
+        connect(text, &QLineEdit::textChanged, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { rosterChanged(); });
+    DataGrid1->pendingEditChanged = [this] { rosterChanged(); };
+    autosaveTimer_.setSingleShot(true);
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] { autosaveTimeout(); });
+
     // The message box waits until the grid has finished closing its editor.
     connect(
         model_, &PlayerTableModel::editRefused, this,
@@ -280,10 +310,11 @@ bool Form1::Form_Load() {
             customPointer_ = shell::loadCursorFile(cursorPath);
             applyPointer();
         });
+    roster::Roster saved;
     {
         // The grid's selection follows the table once the rows are in, not row by row.
         QScopedValueRollback quiet(syncingSelection_, true);
-        const roster::Roster saved = roster::loadRoster(store_, trap);
+        saved = roster::loadRoster(store_, trap);
         trap(160, [&] {
             replacePlayerTable(roster::tableOf(saved.players));
             bindGrid();
@@ -294,6 +325,12 @@ bool Form1::Form_Load() {
             setBoxText(box.box, saved.*box.member);
     }
     selectGridRow(table_.hasCurrentRow() ? table_.position() : -1);
+    // From here on every change is written a moment later; what was just
+    // loaded is what the store holds.
+    autosave_ =
+        std::make_unique<roster::Autosave>(store_, saved, shell::locationLabel("Form1", "Autosave"),
+                                           autosaveQuietMs_, autosaveLimitMs_);
+    autosaveClock_.start();
     trap(190, [&] { resumeRedraw(); });
     bool engineStarts = true;
     trap(192, [&] {
@@ -320,6 +357,7 @@ void Form1::showCentred() {
 void Form1::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
+        autosaveTimer_.stop();  // the close writes the roster itself
         // A cell still being edited is kept, as Enter would keep it.
         DataGrid1->commitPendingEdit();
         Form_QueryUnload();
@@ -390,6 +428,9 @@ void Form1::PushButton22_Click() {
     if (!declined) {
         trap(104, [&] { setMousePointer(kPointerHourglass); });
         trap(106, [&] {
+            // The store holds the roster as generated, however the program ends
+            // from the preview.
+            autosaveNow();
             if (generate_) generate_();
         });
         trap(108, [&] { setMousePointer(kPointerDefault); });
@@ -452,6 +493,50 @@ void Form1::gridCurrentRowChanged(int row) {
     } catch (...) {
         // The view only offers rows that exist.
     }
+}
+
+// --- Autosave ---
+
+void Form1::rosterChanged() {
+    if (!autosave_ || unloaded_) return;  // loading, or closed and saved
+    // Only the time is noted: the write comes at the timer, never on a key.
+    const roster::Autosave::Millis now = autosaveClock_.elapsed();
+    autosave_->changed(now);
+    if (!autosaveTimer_.isActive())
+        autosaveTimer_.start(static_cast<int>(
+            std::max<roster::Autosave::Millis>(0, autosave_->dueAt().value_or(now) - now)));
+}
+
+void Form1::autosaveTimeout() {
+    if (!autosave_ || unloaded_) return;
+    const roster::Autosave::Millis now = autosaveClock_.elapsed();
+    const std::optional<roster::Autosave::Millis> due = autosave_->dueAt();
+    if (!due) return;
+    if (*due > now) {
+        // Changes came after the timer was started: a later moment.
+        autosaveTimer_.start(static_cast<int>(*due - now));
+        return;
+    }
+    autosaveNow();
+}
+
+void Form1::autosaveNow() {
+    if (!autosave_) return;
+    autosaveTimer_.stop();
+    autosave_->write(rosterWithPendingEdit(), [](const shell::TrapReport& report) {
+        shell::ReportApplicationError(report);
+    });
+}
+
+roster::Roster Form1::rosterWithPendingEdit() {
+    roster::Roster shown = roster();
+    if (const std::optional<PlayerGrid::PendingEdit> edit = DataGrid1->pendingEdit()) {
+        // What Enter would store: a text the cell cannot hold stays out.
+        if (edit->row < static_cast<int>(shown.players.size()) && edit->column >= 0 &&
+            edit->column < roster::Player::kFieldCount && edit->text.size() <= kFieldMaxLength)
+            shown.players[edit->row].field(edit->column) = edit->text;
+    }
+    return shown;
 }
 
 void Form1::showEditRefused(const QString& message) {
