@@ -8,12 +8,14 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -56,9 +58,38 @@ int textIndex(RosterBox box) { return kTextIndexes[static_cast<int>(box)]; }
 const QString kGridCaption =
     QStringLiteral("To enter Player info select row and type. Then press Enter to finish changes.");
 
+// Keys a line editor acts on itself that a window's shortcut could also
+// claim: while a box or a cell editor has the focus, they stay with it
+// (Ctrl+Delete deletes a word there, Ctrl+Insert copies).
+bool lineEditorUsesKey(const QKeyEvent& key) {
+    static constexpr QKeySequence::StandardKey kEditing[] = {
+        QKeySequence::Copy,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::SelectAll,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfLine,
+    };
+    for (QKeySequence::StandardKey standard : kEditing)
+        if (key.matches(standard)) return true;
+    return false;
+}
+
 }  // namespace
 
 // --- RosterTextBox ---
+
+bool RosterTextBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        lineEditorUsesKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();  // the key comes to the box, not to a shortcut
+        return true;
+    }
+    return QLineEdit::event(event);
+}
 
 void RosterTextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
@@ -95,6 +126,14 @@ class PlayerGrid::Delegate : public QStyledItemDelegate {
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             connect(line, &QLineEdit::textEdited, this, [this] { editChanged(); });
         return editor;
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            lineEditorUsesKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();  // the key comes to the editor, not to a shortcut
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
     void editChanged() const {
         if (auto* grid = static_cast<PlayerGrid*>(parent()); grid && grid->pendingEditChanged)
@@ -243,6 +282,46 @@ void Form1::buildControls() {
                          twipsRect(3480, 2370, 1455, 405));
     PushButton1 = button("PushButton1", QStringLiteral("Delete Selected Row"), Frame2,
                          twipsRect(5040, 2370, 2535, 405));
+
+    // What each command does, for the user hovering over its button, and its key.
+    const struct {
+        QPushButton* button;
+        const char* tip;
+        QKeySequence keys;
+        const char* keyName;
+    } commands[] = {
+        {PushButton22,
+         "Fill the roster workbook with the team, the coach and the players typed here, "
+         "and show it in the preview",
+         QKeySequence(Qt::CTRL | Qt::Key_G), "Ctrl+G"},
+        {PushButton6, "How to reach us with questions", QKeySequence(Qt::Key_F1), "F1"},
+        {PushButton7,
+         "Fill in an example team: the team and coach boxes are replaced, empty player rows "
+         "removed and three example players added",
+         {},
+         nullptr},
+        {PushButton2, "Insert an empty player row below the selected row",
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), "Ctrl+Insert"},
+        {PushButton3, "Clear the player list back to 16 empty rows, after asking", {}, nullptr},
+        {PushButton1, "Delete the selected player row, after asking",
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), "Ctrl+Delete"},
+    };
+    for (const auto& command : commands) {
+        QString tip = QString::fromUtf8(command.tip);
+        if (command.keyName) tip += QStringLiteral(" (%1)").arg(QLatin1String(command.keyName));
+        command.button->setToolTip(tip);
+        if (command.keys.isEmpty()) continue;
+        // A key acts as a click would: a cell being edited is stored first. A
+        // box or a cell editor that uses the key itself (Ctrl+Delete deletes a
+        // word, Ctrl+Insert copies) keeps it.
+        auto* shortcut = new QShortcut(command.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        QPushButton* button = command.button;
+        connect(shortcut, &QShortcut::activated, this, [this, button] {
+            DataGrid1->commitPendingEdit();
+            button->click();
+        });
+    }
 
     // Keyboard order: the six boxes, the grid, then the buttons.
     QWidget* order[] = {Text1[0],    Text1[1],    Text1[2],     Text1[13],   Text1[14],

@@ -1,7 +1,13 @@
 #pragma once
 // The main window: the six roster boxes, the player grid and the six command
 // buttons. Its load procedure is the program's start-up and its close
-// procedure saves the roster (both run under the error trap).
+// procedure saves the roster (both run under the error trap); in between,
+// every change is written a moment later (roster::Autosave) and before each
+// generation.
+//
+// Keys: Ctrl+G Start Creating Template, Ctrl+Insert Insert Below Selected
+// Row, Ctrl+Delete Delete Selected Row, F1 Help; each button's tooltip says
+// what it does and names its key.
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -43,6 +49,7 @@ class RosterTextBox : public QLineEdit {
     std::function<void()> gotFocus;
 
   protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
