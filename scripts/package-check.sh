@@ -51,6 +51,14 @@ for f in usr/bin/kelvaron "usr/share/applications/$id.desktop" "usr/share/metain
   [ -f "$unpacked/$f" ] || fail "the package has no /$f"
 done
 
+# A new version needs its entries: the changelog's newest and an AppStream release.
+package_version=$(dpkg-deb -f "$deb" Version)
+changelog_version=$(zcat "$unpacked/usr/share/doc/kelvaron/changelog.gz" | head -n 1 | sed -n 's/^kelvaron (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$package_version" ] ||
+  fail "the newest changelog entry (resources/debian/changelog) is \"$changelog_version\", the package is $package_version"
+grep -q "<release version=\"$package_version\"" "$unpacked/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream metadata has no <release version=\"$package_version\">"
+
 desktop-file-validate "$unpacked/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 say "desktop entry valid"
 appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
@@ -70,8 +78,8 @@ grep -v 'running with root privileges' "$work/lintian.log" || true
 say "lintian: no errors"
 
 version=$("$unpacked/usr/bin/kelvaron" --version) || fail "the unpacked kelvaron --version failed"
-[ "$version" = "kelvaron $(dpkg-deb -f "$deb" Version)" ] ||
-  fail "the unpacked kelvaron says \"$version\", the package is $(dpkg-deb -f "$deb" Version)"
+[ "$version" = "kelvaron $package_version" ] ||
+  fail "the unpacked kelvaron says \"$version\", the package is $package_version"
 say "unpacked program: $version"
 XDG_CONFIG_HOME=$work/config TEMP=$work "$unpacked/usr/bin/kelvaron" generate --sample \
   --output "$work/roster.xls" --picture "$work/roster.png" || fail "the unpacked program cannot generate"
