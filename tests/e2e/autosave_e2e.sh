@@ -64,7 +64,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+display_number=$(head -n 1 "$work/display")
+export DISPLAY=:$display_number
 export XDG_CONFIG_HOME=$work/config
 export TEMP=$work/temp
 export QT_QPA_PLATFORM=xcb
@@ -162,8 +163,8 @@ wait "$app_pid" 2>/dev/null
 app_pid=
 [ -f "$store" ] || fail "nothing was written before the kill"
 typed | check_store "after SIGKILL"
-ls "$(dirname "$store")" | grep -v '^Kelvaron.conf$' &&
-  fail "a scratch file was left beside the settings file"
+left=$(find "$(dirname "$store")" -mindepth 1 ! -name Kelvaron.conf)
+[ -z "$left" ] || fail "files were left beside the settings file: $left"
 cp "$store" "$artifacts/after-kill.conf"
 step "nothing lost"
 
