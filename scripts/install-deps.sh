@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-urw-base35 fonts-liberation
   python3 python3-xlrd python3-xlwt
-  libreoffice-calc-nogui libreoffice-draw-nogui
+  libreoffice-calc-nogui libreoffice-draw-nogui poppler-utils
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
   dpkg-dev file desktop-file-utils appstream lintian man-db

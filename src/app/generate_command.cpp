@@ -1,24 +1,20 @@
 // kelvaron generate: the generation without a window. The roster comes from
-// a file, the example team or the roster the main window saved; the workbook
-// and the picture go to the files the user names, each written whole or not
-// at all.
+// a file, the example team or the roster the main window saved; the
+// workbook, the picture and the PDF go to the files the user names, each
+// written whole or not at all.
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/headless_outputs.h"
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
-#include "shell/file_helpers.h"
 #include "shell/settings_store.h"
 #include "shell/user_interaction.h"
 #include "workbook/generation.h"
@@ -29,7 +25,8 @@ namespace {
 
 const char* const kGenerateUsage =
     "usage: kelvaron generate [--roster FILE.json | --roster FILE.csv | --sample | --saved]\n"
-    "                         --output FILE.xls [--picture FILE.png|FILE.bmp]\n";
+    "                         [--output FILE.xls] [--picture FILE.png|FILE.bmp] [--pdf FILE.pdf]\n"
+    "                         (at least one of --output, --picture and --pdf)\n";
 
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvaron generate: %s\n%s", message.toLocal8Bit().constData(),
@@ -52,8 +49,7 @@ void printReport(const shell::TrapReport& report) {
 struct GenerateOptions {
     enum class Source { Saved, Sample, File } source = Source::Saved;
     QString rosterFile;
-    QString output;
-    QString picture;
+    HeadlessOutputs outputs;
 };
 
 // Parses the arguments; returns an exit code when they are not usable.
@@ -63,7 +59,8 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
                                          {"--sample"},
                                          {"--saved"},
                                          {"--output", true, "-o"},
-                                         {"--picture", true}});
+                                         {"--picture", true},
+                                         {"--pdf", true}});
         if (arguments.helpRequested()) {
             std::fputs(kGenerateUsage, stdout);
             return kExitOk;
@@ -79,19 +76,27 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
             options.source = GenerateOptions::Source::File;
             options.rosterFile = QString::fromLocal8Bit(*roster);
         }
-        const auto output = arguments.value("--output");
-        if (!output) return usageError(QStringLiteral("--output is required"));
-        if (!hasExtension(*output, "xls"))
-            return usageError(
-                QStringLiteral("--output takes a .xls file (an Excel 97-2003 workbook), not %1")
-                    .arg(QString::fromLocal8Bit(*output)));
-        options.output = QString::fromLocal8Bit(*output);
+        if (const auto output = arguments.value("--output")) {
+            if (!hasExtension(*output, "xls"))
+                return usageError(
+                    QStringLiteral("--output takes a .xls file (an Excel 97-2003 workbook), not %1")
+                        .arg(QString::fromLocal8Bit(*output)));
+            options.outputs.workbook = QString::fromLocal8Bit(*output);
+        }
         if (const auto picture = arguments.value("--picture")) {
             if (!hasExtension(*picture, "png") && !hasExtension(*picture, "bmp"))
                 return usageError(QStringLiteral("--picture takes a .png or .bmp file, not %1")
                                       .arg(QString::fromLocal8Bit(*picture)));
-            options.picture = QString::fromLocal8Bit(*picture);
+            options.outputs.picture = QString::fromLocal8Bit(*picture);
         }
+        if (const auto pdf = arguments.value("--pdf")) {
+            if (!hasExtension(*pdf, "pdf"))
+                return usageError(QStringLiteral("--pdf takes a .pdf file, not %1")
+                                      .arg(QString::fromLocal8Bit(*pdf)));
+            options.outputs.pdf = QString::fromLocal8Bit(*pdf);
+        }
+        if (!options.outputs.any())
+            return usageError(QStringLiteral("name an output: --output, --picture or --pdf"));
     } catch (const UsageError& e) {
         return usageError(QString::fromUtf8(e.what()));
     }
@@ -139,22 +144,6 @@ std::optional<QString> loadSavedRoster(roster::Roster& roster) {
     if (reports.empty()) return std::nullopt;
     for (const shell::TrapReport& report : reports) printReport(report);
     return QStringLiteral("the saved roster could not be read");
-}
-
-// Writes bytes to `path` whole or not at all, synced to the disk.
-std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) {
-    try {
-        shell::WriteBytesToFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())),
-                                path, /*syncToDisk=*/true);
-    } catch (const std::exception& e) {
-        // The caller names the file already: keep the reason only.
-        QString reason = QString::fromUtf8(e.what());
-        const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
-        if (reason.startsWith(prefix)) reason.remove(0, prefix.size());
-        return reason;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -211,41 +200,18 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     // runs side by side never read each other's files.
     QTemporaryDir runFolder(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
     if (!runFolder.isValid()) return failure(workbook::temporaryFolder(), runFolder.errorString());
-    workbook::GenerationOptions generationOptions;
-    generationOptions.picture = !options.picture.isEmpty();
     const workbook::Generation generation =
-        workbook::generateRoster(roster, runFolder.path(), generationOptions);
+        workbook::generateRoster(roster, runFolder.path(), generationOptionsFor(options.outputs));
     if (!generation.succeeded()) {
         for (const shell::TrapReport& report : generation.failures) printReport(report);
-        return failure(options.output, QStringLiteral("the generation failed: ") +
-                                           generation.failures.front().description);
+        const QString& named = !options.outputs.workbook.isEmpty() ? options.outputs.workbook
+                               : !options.outputs.pdf.isEmpty()    ? options.outputs.pdf
+                                                                   : options.outputs.picture;
+        return failure(named, QStringLiteral("the generation failed: ") +
+                                  generation.failures.front().description);
     }
-
-    QFile workbookFile(generation.workbookFile);
-    if (!workbookFile.open(QIODevice::ReadOnly))
-        return failure(generation.workbookFile, workbookFile.errorString());
-    const QByteArray workbookBytes = workbookFile.readAll();
-    workbookFile.close();
-
-    QByteArray pictureBytes;
-    if (!options.picture.isEmpty()) {
-        if (generation.picture.isNull())
-            return failure(options.picture,
-                           QStringLiteral("the sheet has no picture (the roster is empty)"));
-        QBuffer buffer(&pictureBytes);
-        buffer.open(QIODevice::WriteOnly);
-        const QByteArray format = QFileInfo(options.picture).suffix().toUpper().toLatin1();
-        // PNG at a light compression: several times faster to write than the
-        // default level, for a file only slightly larger.
-        if (!generation.picture.save(&buffer, format.constData(), format == "PNG" ? 80 : -1))
-            return failure(options.picture, QStringLiteral("the picture could not be encoded"));
-    }
-
-    if (auto error = writeWhole(options.output, workbookBytes))
-        return failure(options.output, *error);
-    if (!options.picture.isEmpty())
-        if (auto error = writeWhole(options.picture, pictureBytes))
-            return failure(options.picture, *error);
+    if (auto error = writeHeadlessOutputs(generation, roster, options.outputs))
+        return failure(error->file, error->reason);
     return kExitOk;
 }
 

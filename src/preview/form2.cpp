@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "preview/file_copy.h"
+#include "preview/print_commands.h"
 #include "shell/cursor_file.h"
 #include "shell/error_trap.h"
 #include "shell/file_helpers.h"
@@ -200,7 +201,8 @@ void Form2::buildControls() {
     Picture1->setGeometry(0, 0, 0, 0);
     Picture1->setToolTip(
         QStringLiteral("Right-click the picture for Copy Picture (Ctrl+C), which puts the "
-                       "roster picture on the clipboard."));
+                       "roster picture on the clipboard, Print\u2026 (Ctrl+P) and Save as "
+                       "PDF\u2026 (Ctrl+Shift+S)."));
 
     // Copy Picture: the window's Ctrl+C and the only entry of Picture1's menu.
     mnuCopyPicture = new QAction(QStringLiteral("Copy Picture"), this);
@@ -213,6 +215,24 @@ void Form2::buildControls() {
     PictureMenu = new QMenu(this);
     PictureMenu->setObjectName(QStringLiteral("PictureMenu"));
     PictureMenu->addAction(mnuCopyPicture);
+
+    // Print… and Save as PDF…: the workbook's sheet on paper.
+    const auto makeCommand = [this](const char* name, const QString& caption,
+                                    const QKeySequence& keys, void (Form2::*handler)()) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        PictureMenu->addAction(action);
+        return action;
+    };
+    mnuPrint = makeCommand("mnuPrint", QStringLiteral("Print\u2026"), QKeySequence::Print,
+                           &Form2::mnuPrint_Click);
+    mnuSaveAsPdf =
+        makeCommand("mnuSaveAsPdf", QStringLiteral("Save as PDF\u2026"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &Form2::mnuSaveAsPdf_Click);
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -455,6 +475,18 @@ void Form2::mnuCopyPicture_Click() {
     trap(100, [&] {
         if (!mPicture.isNull()) QGuiApplication::clipboard()->setImage(mPicture);
     });
+}
+
+// --- Print and Save as PDF ---------------------------------------------------------
+
+void Form2::mnuPrint_Click() {
+    Trap trap(locationLabel("Form2", "mnuPrint_Click"));
+    trap(100, [&] { printWorkbookFile(mExcelFile, this); });
+}
+
+void Form2::mnuSaveAsPdf_Click() {
+    Trap trap(locationLabel("Form2", "mnuSaveAsPdf_Click"));
+    trap(100, [&] { savePdfAs(mExcelFile); });
 }
 
 void Form2::showPictureMenu(const QPoint& globalPosition) { PictureMenu->popup(globalPosition); }

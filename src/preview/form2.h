@@ -29,6 +29,12 @@
 // anywhere in the window, a notch a step, with the buttons' steps and limits.
 // Each button's tooltip says what it does and names its key.
 //
+// Print… (Ctrl+P) prints the workbook's sheet on the printer chosen in the
+// system print dialog, and Save as PDF… (Ctrl+Shift+S) writes it to a PDF
+// file chosen in the save dialog (proposing "<team name>.pdf"), both laid
+// out by the workbook's own page setup (preview/print_commands.h). They sit
+// in the picture's menu beside Copy Picture; a failure is reported with why.
+//
 // Leaving: "< Back" deletes mExcelFile, calls showMainWindow and hides the
 // preview (it stays, with its state, for the next hand-over). Closing the
 // window deletes mExcelFile, lets pending events run twice and calls
@@ -115,6 +121,8 @@ class Form2 : public QWidget {
     void PushButton6_Click();     // Save Results To Excel File
     void PushButton8_Click();     // < Back
     void mnuCopyPicture_Click();  // Copy Picture: the picture onto the clipboard
+    void mnuPrint_Click();        // Print…: the workbook's sheet on a printer
+    void mnuSaveAsPdf_Click();    // Save as PDF…: the workbook's sheet to a PDF file
     void Form_QueryUnload();      // any close request
     void Form_Unload();           // ends the program
 
@@ -141,6 +149,8 @@ class Form2 : public QWidget {
     QPushButton* PushButton6 = nullptr;  // "Save Results To Excel File"
     SaveDialog CommonDialog1;            // the save dialog's properties
     QAction* mnuCopyPicture = nullptr;   // "Copy Picture", Ctrl+C; disabled without a picture
+    QAction* mnuPrint = nullptr;         // "Print…", Ctrl+P
+    QAction* mnuSaveAsPdf = nullptr;     // "Save as PDF…", Ctrl+Shift+S
     QMenu* PictureMenu = nullptr;        // Picture1's right-click menu
 
     // Moves and sizes the widgets as the viewport says.

@@ -47,6 +47,25 @@ Value evaluate(const Workbook& workbook, int sheetIndex, int row, int col, const
 // gives #NAME?. Linear in the number of formula cells and cells referenced.
 void recalculate(Workbook& workbook);
 
+// Rows inserted into a sheet: `count` rows before the 0-based row `before`
+// of the sheet named `sheet`.
+struct RowInsertion {
+    std::string sheet;
+    int before = 0;
+    int count = 0;
+};
+
+// The formula text as it reads after the insertion: every reference into
+// the sheet to a row at or below the insertion point moves down by the
+// count, whether relative or absolute; an area reaching across the insertion
+// point grows; a reference pushed off the sheet becomes #REF! (an area that
+// ends on the last row keeps ending there). References without a sheet name
+// belong to `ownSheet` (the formula's own sheet; empty for a defined name).
+// nullopt when nothing changes or the text does not parse. Never throws.
+std::optional<std::string> shiftForInsertedRows(const std::string& text,
+                                                const std::string& ownSheet,
+                                                const RowInsertion& insertion);
+
 // How the General format writes a number as text (for "&" and CONCATENATE):
 // up to 15 significant digits, "1E+20" for huge and tiny numbers.
 std::string generalText(double value);

@@ -67,7 +67,9 @@ Range parseRangeAddress(const std::string& address) {
                  std::max(a.col, b.col)};
 }
 
-std::string cellAddress(CellRef ref) { return columnLetters(ref.col) + std::to_string(ref.row + 1); }
+std::string cellAddress(CellRef ref) {
+    return columnLetters(ref.col) + std::to_string(ref.row + 1);
+}
 
 std::string rangeAddress(const Range& range) {
     std::string first = cellAddress({range.firstRow, range.firstCol});
@@ -87,8 +89,8 @@ const Palette& defaultPalette() {
             0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
         Palette p{};
         for (int i = 0; i < 56; ++i)
-            p[i] = Rgb{static_cast<std::uint8_t>(rgb[i] >> 16), static_cast<std::uint8_t>(rgb[i] >> 8),
-                       static_cast<std::uint8_t>(rgb[i])};
+            p[i] = Rgb{static_cast<std::uint8_t>(rgb[i] >> 16),
+                       static_cast<std::uint8_t>(rgb[i] >> 8), static_cast<std::uint8_t>(rgb[i])};
         return p;
     }();
     return palette;
@@ -96,13 +98,20 @@ const Palette& defaultPalette() {
 
 std::string errorText(ErrorCode code) {
     switch (code) {
-        case ErrorCode::Null: return "#NULL!";
-        case ErrorCode::Div0: return "#DIV/0!";
-        case ErrorCode::Value: return "#VALUE!";
-        case ErrorCode::Ref: return "#REF!";
-        case ErrorCode::Name: return "#NAME?";
-        case ErrorCode::Num: return "#NUM!";
-        case ErrorCode::NA: return "#N/A";
+        case ErrorCode::Null:
+            return "#NULL!";
+        case ErrorCode::Div0:
+            return "#DIV/0!";
+        case ErrorCode::Value:
+            return "#VALUE!";
+        case ErrorCode::Ref:
+            return "#REF!";
+        case ErrorCode::Name:
+            return "#NAME?";
+        case ErrorCode::Num:
+            return "#NUM!";
+        case ErrorCode::NA:
+            return "#N/A";
     }
     return "#VALUE!";
 }
@@ -148,12 +157,14 @@ const RowInfo* Sheet::findRowInfo(int row) const {
 }
 
 ColumnInfo& Sheet::column(int col) {
-    if (col < 0 || col >= kMaxColumns) throw Error("Column outside the sheet: " + std::to_string(col + 1));
+    if (col < 0 || col >= kMaxColumns)
+        throw Error("Column outside the sheet: " + std::to_string(col + 1));
     return columns_[col];
 }
 
 const ColumnInfo& Sheet::column(int col) const {
-    if (col < 0 || col >= kMaxColumns) throw Error("Column outside the sheet: " + std::to_string(col + 1));
+    if (col < 0 || col >= kMaxColumns)
+        throw Error("Column outside the sheet: " + std::to_string(col + 1));
     return columns_[col];
 }
 
@@ -161,6 +172,43 @@ const Range* Sheet::mergeAt(int row, int col) const {
     for (const Range& r : merges)
         if (r.contains(row, col)) return &r;
     return nullptr;
+}
+
+void Sheet::insertRows(int before, int count) {
+    if (count <= 0) return;
+    if (before < 0 || before >= kMaxRows)
+        throw Error("Cannot insert rows before row " + std::to_string(before + 1) +
+                    ": it is not on the sheet");
+    // Nothing may be pushed off the bottom of the sheet.
+    const int firstLost = kMaxRows - count;
+    bool pushedOff = false;
+    for (int r = std::max(before, firstLost); r < static_cast<int>(rows_.size()); ++r)
+        for (bool present : rows_[r].present) pushedOff = pushedOff || present;
+    for (const Range& m : merges)
+        if (m.lastRow >= before && m.lastRow + count >= kMaxRows) pushedOff = true;
+    if (count >= kMaxRows || pushedOff)
+        throw Error("Cannot insert " + std::to_string(count) + " rows before row " +
+                    std::to_string(before + 1) + ": cells would be pushed off the sheet");
+
+    if (before < static_cast<int>(rows_.size())) {
+        rows_.insert(rows_.begin() + before, static_cast<std::size_t>(count), RowCells{});
+        if (static_cast<int>(rows_.size()) > kMaxRows) rows_.resize(kMaxRows);
+    }
+    std::map<int, RowInfo> moved;
+    for (auto& [row, info] : rowInfo_) {
+        const int to = row >= before ? row + count : row;
+        if (to < kMaxRows) moved.emplace(to, std::move(info));
+    }
+    rowInfo_ = std::move(moved);
+    for (Range& m : merges) {
+        if (m.firstRow >= before) m.firstRow += count;
+        if (m.lastRow >= before) m.lastRow += count;
+    }
+    for (Range& r : selection) {
+        if (r.firstRow >= before) r.firstRow = std::min(r.firstRow + count, kMaxRows - 1);
+        if (r.lastRow >= before) r.lastRow = std::min(r.lastRow + count, kMaxRows - 1);
+    }
+    if (activeCell.row >= before) activeCell.row = std::min(activeCell.row + count, kMaxRows - 1);
 }
 
 std::optional<Range> Sheet::usedRange() const {
@@ -210,7 +258,8 @@ std::size_t Workbook::StyleHash::operator()(const Style& s) const {
     mix(static_cast<std::size_t>(s.horizontal) | static_cast<std::size_t>(s.vertical) << 4 |
         static_cast<std::size_t>(s.wrap) << 8 | static_cast<std::size_t>(s.fill.pattern) << 9);
     mix(s.fill.foreground);
-    mix(static_cast<std::size_t>(s.borders.left.style) | static_cast<std::size_t>(s.borders.right.style) << 4 |
+    mix(static_cast<std::size_t>(s.borders.left.style) |
+        static_cast<std::size_t>(s.borders.right.style) << 4 |
         static_cast<std::size_t>(s.borders.top.style) << 8 |
         static_cast<std::size_t>(s.borders.bottom.style) << 12);
     return h;
@@ -235,8 +284,8 @@ Rgb Workbook::color(ColorIndex index) const {
     if (index >= 8 && index < 64) return palette[index - 8];
     if (index == kColorSystemBackground) return Rgb{255, 255, 255};
     if (index < 8) {
-        static const Rgb basic[8] = {{0, 0, 0},     {255, 255, 255}, {255, 0, 0},   {0, 255, 0},
-                                     {0, 0, 255},   {255, 255, 0},   {255, 0, 255}, {0, 255, 255}};
+        static const Rgb basic[8] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},   {0, 255, 0},
+                                     {0, 0, 255}, {255, 255, 0},   {255, 0, 255}, {0, 255, 255}};
         return basic[index];
     }
     return Rgb{0, 0, 0};

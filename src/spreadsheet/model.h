@@ -16,7 +16,7 @@ namespace kelvaron::spreadsheet {
 
 // A failure of the engine, with a human description ("File not found: ...").
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -52,7 +52,7 @@ std::string columnLetters(int col);
 CellRef parseCellAddress(const std::string& address);
 // "B2:G2", "D3" (a one-cell range); throws Error when it is not one.
 Range parseRangeAddress(const std::string& address);
-std::string cellAddress(CellRef ref);  // {2,3} -> "D3"
+std::string cellAddress(CellRef ref);          // {2,3} -> "D3"
 std::string rangeAddress(const Range& range);  // "B2:G2", or "D3" for one cell
 
 // A palette index as stored in the file: 8..63 are the 56 replaceable colours,
@@ -88,15 +88,22 @@ struct Font {
     bool strikeout = false;
     Underline underline = Underline::None;
     ColorIndex color = kColorAutomatic;
-    std::uint8_t family = 0;   // 0 none, 1 roman, 2 swiss, 3 modern, 4 script
-    std::uint8_t charset = 0;  // 0 ANSI
+    std::uint8_t family = 0;       // 0 none, 1 roman, 2 swiss, 3 modern, 4 script
+    std::uint8_t charset = 0;      // 0 ANSI
     std::uint16_t escapement = 0;  // 0 none, 1 superscript, 2 subscript
     bool bold() const { return weight >= 700; }
     friend bool operator==(const Font&, const Font&) = default;
 };
 
 enum class HAlign : std::uint8_t {
-    General = 0, Left = 1, Center = 2, Right = 3, Fill = 4, Justify = 5, CenterAcross = 6, Distributed = 7
+    General = 0,
+    Left = 1,
+    Center = 2,
+    Right = 3,
+    Fill = 4,
+    Justify = 5,
+    CenterAcross = 6,
+    Distributed = 7
 };
 enum class VAlign : std::uint8_t { Top = 0, Center = 1, Bottom = 2, Justify = 3, Distributed = 4 };
 
@@ -104,8 +111,19 @@ enum class VAlign : std::uint8_t { Top = 0, Center = 1, Bottom = 2, Justify = 3,
 // 4 dotted, 5 thick, 6 double, 7 hair, 8 medium dashed, 9 dash-dot,
 // 10 medium dash-dot, 11 dash-dot-dot, 12 medium dash-dot-dot, 13 slanted dash-dot).
 enum class LineStyle : std::uint8_t {
-    None = 0, Thin = 1, Medium = 2, Dashed = 3, Dotted = 4, Thick = 5, Double = 6, Hair = 7,
-    MediumDashed = 8, DashDot = 9, MediumDashDot = 10, DashDotDot = 11, MediumDashDotDot = 12,
+    None = 0,
+    Thin = 1,
+    Medium = 2,
+    Dashed = 3,
+    Dotted = 4,
+    Thick = 5,
+    Double = 6,
+    Hair = 7,
+    MediumDashed = 8,
+    DashDot = 9,
+    MediumDashDot = 10,
+    DashDotDot = 11,
+    MediumDashDotDot = 12,
     SlantedDashDot = 13
 };
 
@@ -149,7 +167,13 @@ struct Style {
 
 // Cell error codes as stored in the file.
 enum class ErrorCode : std::uint8_t {
-    Null = 0x00, Div0 = 0x07, Value = 0x0F, Ref = 0x17, Name = 0x1D, Num = 0x24, NA = 0x2A
+    Null = 0x00,
+    Div0 = 0x07,
+    Value = 0x0F,
+    Ref = 0x17,
+    Name = 0x1D,
+    Num = 0x24,
+    NA = 0x2A
 };
 std::string errorText(ErrorCode code);  // "#DIV/0!" ...
 
@@ -157,15 +181,35 @@ std::string errorText(ErrorCode code);  // "#DIV/0!" ...
 struct Value {
     enum class Kind : std::uint8_t { Empty, Number, Text, Boolean, Error };
     Kind kind = Kind::Empty;
-    double number = 0;     // Number; Boolean as 0/1
-    std::string text;      // Text
+    double number = 0;  // Number; Boolean as 0/1
+    std::string text;   // Text
     ErrorCode error = ErrorCode::Value;
 
     static Value empty() { return {}; }
-    static Value fromNumber(double n) { Value v; v.kind = Kind::Number; v.number = n; return v; }
-    static Value fromText(std::string t) { Value v; v.kind = Kind::Text; v.text = std::move(t); return v; }
-    static Value fromBool(bool b) { Value v; v.kind = Kind::Boolean; v.number = b ? 1 : 0; return v; }
-    static Value fromError(ErrorCode e) { Value v; v.kind = Kind::Error; v.error = e; return v; }
+    static Value fromNumber(double n) {
+        Value v;
+        v.kind = Kind::Number;
+        v.number = n;
+        return v;
+    }
+    static Value fromText(std::string t) {
+        Value v;
+        v.kind = Kind::Text;
+        v.text = std::move(t);
+        return v;
+    }
+    static Value fromBool(bool b) {
+        Value v;
+        v.kind = Kind::Boolean;
+        v.number = b ? 1 : 0;
+        return v;
+    }
+    static Value fromError(ErrorCode e) {
+        Value v;
+        v.kind = Kind::Error;
+        v.error = e;
+        return v;
+    }
     bool isEmpty() const { return kind == Kind::Empty; }
     bool boolean() const { return number != 0; }
     friend bool operator==(const Value&, const Value&) = default;
@@ -215,7 +259,7 @@ struct PageSetup {
 };
 
 class Sheet {
-public:
+  public:
     explicit Sheet(std::string name = "Sheet1");
 
     const std::string& name() const { return name_; }
@@ -271,12 +315,20 @@ public:
 
     PageSetup pageSetup;
 
+    // Moves every row from `before` (0-based) on down by `count` rows: cells,
+    // row formats and heights, merged blocks (a block reaching across the
+    // gap grows), the selection and the active cell. The new rows are empty
+    // and have no format. Formulas and defined names are not touched here
+    // (see insertRows in spreadsheet/row_insertion.h). Throws Error, changing
+    // nothing, when a cell or merged block would be pushed off the sheet.
+    void insertRows(int before, int count);
+
     // The block from the first to the last row and column holding a value or a
     // style of its own (cells, and rows/columns with a style), or nullopt when
     // the sheet has none.
     std::optional<Range> usedRange() const;
 
-private:
+  private:
     std::string name_;
     std::vector<RowCells> rows_;
     std::size_t cellCount_ = 0;
@@ -296,9 +348,10 @@ struct DefinedName {
     bool hidden = false;
 };
 inline constexpr std::uint8_t kBuiltinPrintArea = 0x06;
+inline constexpr std::uint8_t kBuiltinPrintTitles = 0x07;
 
 class Workbook {
-public:
+  public:
     Workbook();
 
     std::vector<Sheet>& sheets() { return sheets_; }
@@ -325,7 +378,7 @@ public:
     std::vector<DefinedName> names;
     int activeSheet = 0;
 
-private:
+  private:
     struct StyleHash {
         std::size_t operator()(const Style& s) const;
     };

@@ -49,6 +49,9 @@ SheetMetrics sheetMetrics(const Workbook& workbook);
 // whose picture would be empty.
 std::optional<Range> pictureRange(const Sheet& sheet);
 
+// The part of `range` that lies on the sheet (empty when none does).
+Range rangeOnSheet(const Range& range);
+
 // Size in pixels of the picture of `range` (limited to kMaxPicturePixels).
 QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& range);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "spreadsheet/editing.h"
+#include "spreadsheet/row_insertion.h"
 
 namespace kelvaron::workbook {
 
@@ -29,11 +30,73 @@ constexpr int kFirstFieldColumn = 2;
 
 }  // namespace
 
+int playerRowsNeeded(const roster::Roster& roster) {
+    int rows = 0;
+    for (int k = 0; k < static_cast<int>(roster.players.size()); ++k)
+        if (!roster.players[static_cast<std::size_t>(k)].name.value_or(QString()).isEmpty())
+            rows = k + 1;
+    return rows;
+}
+
+void growPlayerTable(spreadsheet::Workbook& workbook, spreadsheet::Sheet& sheet, int playerRows) {
+    const int added = playerRows - kTemplatePlayerRows;
+    if (added <= 0) return;
+    int sheetIndex = 0;
+    while (sheetIndex < static_cast<int>(workbook.sheets().size()) &&
+           &workbook.sheets()[static_cast<std::size_t>(sheetIndex)] != &sheet)
+        ++sheetIndex;
+    spreadsheet::insertRowsAfter(workbook, sheetIndex, kLastTemplatePlayerRow, added);
+
+    // White and cream go on alternating: a new row looks like the last
+    // template row of its parity.
+    for (int row = kLastTemplatePlayerRow + 1; row <= kLastTemplatePlayerRow + added; ++row)
+        spreadsheet::copyRowFormat(
+            sheet, kLastTemplatePlayerRow - (row - kLastTemplatePlayerRow) % 2, row);
+
+    // The count covers every player row. (A range ending just above inserted
+    // rows does not grow by itself.)
+    const int lastPlayerRow = kLastTemplatePlayerRow + added;
+    spreadsheet::Cell* count = sheet.find(kTemplateCountCell.row + added, kTemplateCountCell.col);
+    if (count == nullptr || !count->isFormula())
+        throw spreadsheet::Error(
+            "The template has no player count in " +
+            spreadsheet::cellAddress({kTemplateCountCell.row + added, kTemplateCountCell.col}));
+    count->formula = "COUNTA(" +
+                     spreadsheet::rangeAddress(
+                         {kFirstPlayerRow, kFirstFieldColumn, lastPlayerRow, kFirstFieldColumn}) +
+                     ")";
+
+    // Printed one page wide and as many tall as needed, the title and the
+    // headings on every page.
+    spreadsheet::PageSetup& page = sheet.pageSetup;
+    page.fitToPage = true;
+    page.fitWidth = 1;
+    page.fitHeight = 0;
+    std::string quoted = "'";
+    for (char ch : sheet.name()) {
+        quoted.push_back(ch);
+        if (ch == '\'') quoted.push_back('\'');
+    }
+    quoted += "'!";
+    spreadsheet::DefinedName titles;
+    titles.name = "Print_Titles";
+    titles.builtin = spreadsheet::kBuiltinPrintTitles;
+    titles.sheetIndex = sheetIndex;
+    titles.formula = quoted + "$A$" + std::to_string(kFirstTitleRow + 1) + ":$IV$" +
+                     std::to_string(kLastTitleRow + 1);
+    std::erase_if(workbook.names, [&](const spreadsheet::DefinedName& n) {
+        return n.builtin == spreadsheet::kBuiltinPrintTitles && n.sheetIndex == sheetIndex;
+    });
+    workbook.names.push_back(titles);
+}
+
 void fillTemplate(spreadsheet::Workbook& workbook, spreadsheet::Sheet& sheet,
                   const roster::Roster& roster, const spreadsheet::InputLocale& locale) {
     auto type = [&](CellRef at, const QString& text) {
         spreadsheet::typeIntoCell(workbook, sheet, at, text.toStdString(), locale);
     };
+
+    growPlayerTable(workbook, sheet, playerRowsNeeded(roster));
 
     // The template opens with I11 selected, outside the print area; it turns white.
     for (const spreadsheet::Range& range : std::vector(sheet.selection))

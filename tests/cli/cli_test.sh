@@ -29,7 +29,8 @@ expect 0 '^kelvaron [0-9]+\.[0-9]+' -- --version
 expect 0 'kelvaron generate' -- --help
 expect 2 'unknown option --bogus' -- --bogus
 expect 2 'unknown command frobnicate' -- frobnicate
-expect 2 '--output is required' -- generate --sample
+expect 2 'name an output: --output, --picture or --pdf' -- generate --sample
+expect 2 '--pdf takes a \.pdf file' -- generate --sample --pdf "$scratch/a.ps"
 expect 2 'one roster source' -- generate --sample --saved --output "$scratch/a.xls"
 expect 2 '.json or .csv' -- generate --roster "$scratch/r.txt" --output "$scratch/a.xls"
 expect 2 '.png or .bmp' -- generate --sample --output "$scratch/a.xls" --picture "$scratch/a.gif"
@@ -56,6 +57,32 @@ head -c 8 "$scratch/sample.xls" | od -An -tx1 | grep -q 'd0 cf 11 e0 a1 b1 1a e1
 head -c 2 "$scratch/sample.bmp" | grep -q BM || { echo "FAIL: sample.bmp is not a BMP"; failures=$((failures + 1)); }
 # Nothing of the run stays in the temporary folder.
 [ -z "$(ls -A "$TEMP")" ] || { echo "FAIL: left in TEMP: $(ls -A "$TEMP")"; failures=$((failures + 1)); }
+
+# Any mix of outputs, the PDF alone too; a PDF that cannot be written is
+# named and leaves nothing behind.
+expect 0 '' -- generate --sample --pdf "$scratch/only.pdf"
+head -c 5 "$scratch/only.pdf" | grep -q '%PDF-' || { echo "FAIL: only.pdf is not a PDF"; failures=$((failures + 1)); }
+expect 0 '' -- generate --sample --picture "$scratch/p.png" --pdf "$scratch/p.pdf"
+[ -f "$scratch/p.png" ] && [ -f "$scratch/p.pdf" ] || { echo "FAIL: --picture with --pdf"; failures=$((failures + 1)); }
+expect 1 'no-such-folder' -- generate --sample --output "$scratch/mix.xls" --pdf "$scratch/no-such-folder/a.pdf"
+[ -e "$scratch/no-such-folder" ] && { echo "FAIL: a folder was made for the PDF"; failures=$((failures + 1)); }
+[ -z "$(ls -A "$TEMP")" ] || { echo "FAIL: left in TEMP: $(ls -A "$TEMP")"; failures=$((failures + 1)); }
+
+# Rosters that fit the template's 27 player rows give exactly the workbook
+# they gave before the table could grow (the hashes of those workbooks).
+fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
+peers=$(cd "$(dirname "$0")/../peers" && pwd)
+check_hash() {
+  local expected=$1
+  shift
+  LC_ALL=C.UTF-8 "$kelvaron" generate "$@" --output "$scratch/hash.xls" >/dev/null 2>&1
+  local got
+  got=$(sha256sum "$scratch/hash.xls" | cut -d' ' -f1)
+  [ "$got" = "$expected" ] || { echo "FAIL: generate $*: workbook $got, expected $expected"; failures=$((failures + 1)); }
+}
+check_hash 98253a93bf483323e933fa9e56464f0221fb85577724995cca59f2f6792e9641 --roster "$fixtures/roster27.json"
+check_hash e5c1d26adcb1697e5530593871467ee1740caa418051238d670ccc45bfc42710 --roster "$peers/generation_roster.json"
+check_hash 69822f80a95e5686b2bb87537cbffd064454d644612d1c518981f2628409978f --sample
 
 # Nothing typed in the window yet: the run says so and still writes the workbook.
 expect 0 'saved roster is empty' -- generate --saved --output "$scratch/saved.xls"

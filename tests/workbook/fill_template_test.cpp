@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <map>
 #include <set>
 
 #include "spreadsheet/biff8.h"
@@ -146,20 +147,106 @@ TEST_F(FillTemplate, TheTemplatesLookStaysAndTheSheetIsUnlocked) {
     EXPECT_EQ(used->lastCol, 8);
 }
 
-TEST_F(FillTemplate, RowsPastTheTableGoOverTheSpacerAndTheStaffBlocks) {
-    roster::Roster roster;
-    for (int i = 1; i <= 30; ++i) roster.players.push_back(player(QStringLiteral("P%1").arg(i)));
+// A roster longer than the template's 27 player rows makes the table grow:
+// rows go in after row 38, the sections below move down whole.
+class GrownTable : public FillTemplate, public testing::WithParamInterface<int> {};
+
+TEST_P(GrownTable, EveryPlayerHasARowAndTheSectionsBelowMoveDownWhole) {
+    const int players = GetParam();
+    const int added = players - 27;
+    const ss::Workbook original = ss::biff8::readWorkbook(workbook::templateBytes());
+    const ss::Sheet& before = original.sheets()[0];
+    fill(test::rosterOf(players));
+    // Written out and read back, as the generation saves it.
+    book = ss::biff8::readWorkbook(ss::biff8::writeWorkbook(book));
+    const ss::Sheet& s = sheet();
+    auto at = [](int row, int col) { return ss::cellAddress({row, col}); };
+
+    for (int k : {1, 27, 28, players}) {
+        EXPECT_EQ(cellText(s, at(10 + k, 1)), std::to_string(k));
+        EXPECT_EQ(cellText(s, at(10 + k, 2)), "Player " + std::to_string(k));
+    }
+    // Rows 39 to 47 of the template, their texts, looks, heights and merges,
+    // are now `added` rows lower.
+    for (int row = 38; row <= 46; ++row) {
+        const ss::RowInfo* was = before.findRowInfo(row);
+        const ss::RowInfo* now = s.findRowInfo(row + added);
+        ASSERT_TRUE(was && now) << row;
+        EXPECT_EQ(now->heightTwips, was->heightTwips) << row;
+        for (int col = 1; col <= 6; ++col) {
+            const ss::Cell* a = before.find(row, col);
+            const ss::Cell* b = s.find(row + added, col);
+            ASSERT_EQ(a == nullptr, b == nullptr) << at(row, col);
+            if (!a) continue;
+            if (!a->isFormula()) {
+                EXPECT_EQ(b->value, a->value) << at(row, col);
+            }
+            ss::Style x = original.style(a->style), y = book.style(b->style);
+            x.locked = y.locked = false;
+            EXPECT_TRUE(x == y) << at(row, col);
+        }
+    }
+    std::set<std::string> moved;
+    for (const ss::Range& m : before.merges)
+        moved.insert(ss::rangeAddress(m.firstRow > 37 ? ss::Range{m.firstRow + added, m.firstCol,
+                                                                  m.lastRow + added, m.lastCol}
+                                                      : m));
+    EXPECT_EQ(mergesOf(s), moved);
+    EXPECT_EQ(cellText(s, at(39 + added, 1)), "ADDITIONAL STAFF NAMES");
+
+    // New rows look like player rows, white and cream alternating on.
+    for (int row = 38; row < 38 + added; ++row) {
+        const int like = row % 2 == 0 ? 36 : 37;
+        for (int col = 1; col <= 6; ++col) {
+            ss::Style x = original.style(before.find(like, col)->style);
+            ss::Style y = book.style(s.find(row, col)->style);
+            x.locked = y.locked = false;
+            x.numberFormat = y.numberFormat;  // typed dates bring their own
+            ASSERT_TRUE(x == y) << at(row, col);
+        }
+        EXPECT_EQ(s.findRowInfo(row)->heightTwips, before.findRowInfo(37)->heightTwips);
+    }
+
+    // The count covers every player row and its stored result is right.
+    const ss::Cell* count = s.find(46 + added, 1);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->formula, "COUNTA(C12:C" + std::to_string(38 + added) + ")");
+    EXPECT_EQ(count->value, ss::Value::fromNumber(players));
+
+    // Printed: the area down to the notes, one page wide, rows 2 to 11 on
+    // every page.
+    std::map<std::string, std::string> names;
+    for (const ss::DefinedName& n : book.names) names[n.name] = n.formula;
+    EXPECT_EQ(names["Print_Area"], "'Team roster'!$A$1:$G$" + std::to_string(47 + added));
+    EXPECT_EQ(names["Print_Titles"], "'Team roster'!$A$2:$IV$11");
+    EXPECT_TRUE(s.pageSetup.fitToPage);
+    EXPECT_EQ(s.pageSetup.fitWidth, 1);
+    EXPECT_EQ(s.pageSetup.fitHeight, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, GrownTable, testing::Values(28, 40, 600),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_F(FillTemplate, TheTableGrowsToTheLastNamedPlayerOnly) {
+    roster::Roster roster = test::rosterOf(27);
+    for (int i = 0; i < 5; ++i) roster.players.push_back(player(""));  // trailing blanks
     fill(roster);
-    EXPECT_EQ(cellText(sheet(), "C38"), "P27");
-    EXPECT_EQ(cellText(sheet(), "C39"), "P28");  // the spacer row
-    EXPECT_EQ(cellText(sheet(), "C40"), "P29");  // the staff section
-    EXPECT_EQ(cellText(sheet(), "B41"), "30");
-    EXPECT_EQ(cellText(sheet(), "C41"), "P30");
-    // The staff blocks the names went into are unmerged, so the names show.
-    const std::set<std::string> merges = mergesOf(sheet());
-    EXPECT_EQ(merges.count("B40:D40") + merges.count("B41:D41"), 0u);
-    EXPECT_EQ(merges.count("B42:D42"), 1u);
-    EXPECT_EQ(cellText(sheet(), "B47"), "27");  // the count covers C12:C38 only
+    EXPECT_EQ(cellText(sheet(), "B40"), "ADDITIONAL STAFF NAMES");
+    EXPECT_EQ(book.names.size(), 1u);  // the print area only
+    EXPECT_EQ(sheet().pageSetup.fitHeight, 1);
+
+    EXPECT_EQ(workbook::playerRowsNeeded(roster), 27);
+    roster.players.push_back(player("Last"));
+    EXPECT_EQ(workbook::playerRowsNeeded(roster), 33);
+    EXPECT_EQ(workbook::playerRowsNeeded(roster::Roster{}), 0);
+}
+
+TEST_F(FillTemplate, ATableTooLongForTheSheetFailsBeforeAnythingIsWritten) {
+    roster::Roster roster = test::rosterOf(1);
+    roster.players.resize(ss::kMaxRows, player("P"));
+    EXPECT_THROW(workbook::fillTemplate(book, book.sheets()[0], roster, {}), ss::Error);
+    EXPECT_EQ(cellText(sheet(), "D3"), "");
+    EXPECT_EQ(cellText(sheet(), "B40"), "ADDITIONAL STAFF NAMES");
 }
 
 TEST_F(FillTemplate, DatesAndNumbersAreReadByTheGivenLocale) {

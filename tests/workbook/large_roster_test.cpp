@@ -1,5 +1,5 @@
-// A roster of 10,000 players through the generation: every row is written in
-// order below the template's rows, and the workbook and its picture come out.
+// A roster of 10,000 players through the generation: the table grows, every
+// row is written in order, and the workbook and its picture come out.
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,11 @@ TEST(LargeRoster, GenerationWritesTenThousandPlayersInOrder) {
     // The blank name leaves its row unwritten.
     const ss::Cell* skipped = sheet.find(10 + 5000, 2);
     EXPECT_TRUE(!skipped || skipped->value.isEmpty());
-    EXPECT_EQ(sheet.find(10 + 5000, 1), nullptr);
-    // Nothing below the last player.
-    EXPECT_EQ(sheet.usedRange()->lastRow, 10 + kPlayers);
+    EXPECT_EQ(cellText(sheet, 10 + 5000, 1), "");
+    // The staff and count sections follow the last player, and the count
+    // counts every named player.
+    EXPECT_EQ(cellText(sheet, 10 + kPlayers + 2, 1), "ADDITIONAL STAFF NAMES");
+    EXPECT_EQ(cellText(sheet, 10 + kPlayers + 9, 1), std::to_string(kPlayers - 1));
 }
 
 }  // namespace

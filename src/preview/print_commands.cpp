@@ -1,0 +1,83 @@
+#include "preview/print_commands.h"
+
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "shell/file_helpers.h"
+#include "shell/user_interaction.h"
+#include "spreadsheet/model.h"
+#include "workbook/roster_pdf.h"
+
+namespace kelvaron::preview {
+
+namespace {
+
+class QtPrintDialog : public PrintDialog {
+  public:
+    bool choosePrinter(QPrinter& printer, QWidget* parent) override {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Print"));
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+PrintDialog* installedDialog = nullptr;
+
+QString documentTitle(const QString& teamName) {
+    return teamName.isEmpty() ? QStringLiteral("Team roster") : teamName;
+}
+
+}  // namespace
+
+PrintDialog& printDialog() {
+    static QtPrintDialog qtDialog;
+    return installedDialog ? *installedDialog : qtDialog;
+}
+
+void setPrintDialog(PrintDialog* dialog) { installedDialog = dialog; }
+
+bool printWorkbookFile(const QString& workbookFile, QWidget* parent) {
+    // Read first: a workbook that is gone fails before any dialog opens.
+    const QString team = workbook::workbookTeamName(workbookFile);
+    if (!QFileInfo::exists(workbookFile))
+        throw spreadsheet::Error("File not found: " + workbookFile.toStdString());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentTitle(team));
+    printer.setFullPage(false);
+    if (!printDialog().choosePrinter(printer, parent)) return false;
+    if (!printer.isValid())
+        throw spreadsheet::Error("The printer " + printer.printerName().toStdString() +
+                                 " cannot be used");
+    workbook::printWorkbook(workbookFile, printer);
+    return true;
+}
+
+QString proposedPdfName(const QString& teamName) {
+    QString name = teamName.trimmed();
+    for (QChar& ch : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(ch) || ch.unicode() < 0x20)
+            ch = QLatin1Char('_');
+    if (name.isEmpty()) name = QStringLiteral("Team roster");
+    return name + QStringLiteral(".pdf");
+}
+
+QString savePdfAs(const QString& workbookFile) {
+    shell::UserInteraction& ui = shell::userInteraction();
+    const QString team = workbook::workbookTeamName(workbookFile);
+    QString target =
+        ui.saveFileName(QStringLiteral("Save as PDF"), QStringLiteral("PDF Files (*.pdf)|*.pdf|"),
+                        proposedPdfName(team));
+    if (target.isEmpty()) return {};
+    if (QFileInfo(target).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+        target += QStringLiteral(".pdf");
+    if (shell::FileExists(target) &&
+        ui.messageBox(
+            QStringLiteral("Are you sure you wish to overwrite ") + target + QStringLiteral(" ?"),
+            shell::kYesNo) != shell::kResultYes)
+        return {};
+    workbook::saveWorkbookPdf(workbookFile, documentTitle(team), target);
+    return target;
+}
+
+}  // namespace kelvaron::preview

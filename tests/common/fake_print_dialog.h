@@ -1,0 +1,33 @@
+#pragma once
+// A print dialog for tests: "chooses" a PDF printer writing to a file the
+// test names, or cancels; records how often it was opened.
+
+#include <QPrinter>
+#include <QString>
+
+#include "preview/print_commands.h"
+
+namespace kelvaron::test {
+
+class FakePrintDialog : public preview::PrintDialog {
+  public:
+    // Installs itself as the print dialog; the destructor restores the default.
+    FakePrintDialog() { preview::setPrintDialog(this); }
+    ~FakePrintDialog() override { preview::setPrintDialog(nullptr); }
+
+    bool choosePrinter(QPrinter& printer, QWidget*) override {
+        ++opened;
+        documentName = printer.docName();
+        if (!accept) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(outputFile);
+        return true;
+    }
+
+    bool accept = true;  // false: the person cancels
+    QString outputFile;  // where the PDF printer prints
+    int opened = 0;
+    QString documentName;  // the document name the printer was given
+};
+
+}  // namespace kelvaron::test
