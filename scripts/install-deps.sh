@@ -13,6 +13,7 @@ packages=(
   libreoffice-calc-nogui libreoffice-draw-nogui poppler-utils
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
+  dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the normal build, then
-# the same tests under the address and undefined-behaviour sanitizers, then
-# the fuzz targets for a bounded time.
+# Installs what is missing, builds and runs every test: the normal build and
+# its Debian package (scripts/package-check.sh), then the same tests under the
+# address and undefined-behaviour sanitizers, then the fuzz targets for a
+# bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -9,6 +10,8 @@ export QT_QPA_PLATFORM=offscreen
 
 BUILD_DIR=$root/build "$root/scripts/build.sh"
 ctest --test-dir "$root/build" --output-on-failure --parallel 2 --timeout 600
+# The Debian package of that build, unpacked and checked as installed.
+BUILD_DIR=$root/build "$root/scripts/package-check.sh"
 
 if [ "${KELVARON_SKIP_SANITIZE:-0}" != 1 ]; then
   BUILD_DIR=$root/build-sanitize BUILD_TYPE=Debug "$root/scripts/build.sh" \

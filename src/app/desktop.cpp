@@ -73,6 +73,9 @@ int runDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(shell::kProductName));
     QApplication::setApplicationVersion(QStringLiteral(KELVARON_VERSION));
+    // The installed desktop entry (example.marrowfen.Kelvaron.desktop): the
+    // desktop matches the windows to its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.marrowfen.Kelvaron"));
     // Where fontconfig knows no Arial, its metric twin stands in.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <cmath>
 #include <limits>
@@ -62,9 +64,38 @@ int textIndex(RosterBox box) { return kTextIndexes[static_cast<int>(box)]; }
 const QString kGridCaption =
     QStringLiteral("To enter Player info select row and type. Then press Enter to finish changes.");
 
+// Keys a line editor acts on itself that a window's shortcut could also
+// claim: while a box or a cell editor has the focus, they stay with it
+// (Ctrl+Delete deletes a word there, Ctrl+Insert copies).
+bool lineEditorUsesKey(const QKeyEvent& key) {
+    static constexpr QKeySequence::StandardKey kEditing[] = {
+        QKeySequence::Copy,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::SelectAll,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfLine,
+    };
+    for (QKeySequence::StandardKey standard : kEditing)
+        if (key.matches(standard)) return true;
+    return false;
+}
+
 }  // namespace
 
 // --- RosterTextBox ---
+
+bool RosterTextBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        lineEditorUsesKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();  // the key comes to the box, not to a shortcut
+        return true;
+    }
+    return QLineEdit::event(event);
+}
 
 void RosterTextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
@@ -97,9 +128,25 @@ class PlayerGrid::Delegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         openEditor = editor;
+        openIndex = index;
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textEdited, this, [this] { editChanged(); });
         return editor;
     }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            lineEditorUsesKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();  // the key comes to the editor, not to a shortcut
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+    void editChanged() const {
+        if (auto* grid = static_cast<PlayerGrid*>(parent()); grid && grid->pendingEditChanged)
+            grid->pendingEditChanged();
+    }
     mutable QPointer<QWidget> openEditor;
+    mutable QPersistentModelIndex openIndex;
 };
 
 PlayerGrid::PlayerGrid(QWidget* parent)
@@ -114,12 +161,22 @@ PlayerGrid::PlayerGrid(QWidget* parent)
     caption_->setBackgroundRole(QPalette::Button);
     caption_->setForegroundRole(QPalette::ButtonText);
     caption_->setFrameShape(QFrame::StyledPanel);
+    // Whether the edit was stored or dropped, the cell no longer holds what its editor did.
+    connect(delegate_, &QAbstractItemDelegate::closeEditor, this,
+            [this] { delegate_->editChanged(); });
 }
 
 void PlayerGrid::placeWithCaption(const QRect& rect) {
     const int band = caption_->heightForWidth(rect.width());
     caption_->setGeometry(rect.x(), rect.y(), rect.width(), band);
     setGeometry(rect.x(), rect.y() + band, rect.width(), rect.height() - band);
+}
+
+std::optional<PlayerGrid::PendingEdit> PlayerGrid::pendingEdit() const {
+    const auto* line = qobject_cast<const QLineEdit*>(delegate_->openEditor.data());
+    const QPersistentModelIndex& index = delegate_->openIndex;
+    if (!line || !index.isValid() || state() != QAbstractItemView::EditingState) return {};
+    return PendingEdit{index.row(), index.column(), line->text()};
 }
 
 void PlayerGrid::commitPendingEdit() {
@@ -247,6 +304,45 @@ void Form1::buildControls() {
     connect(mnuExportPlayers, &QAction::triggered, this, [this] { mnuExportPlayers_Click(); });
     // A roster file dropped anywhere on the window is imported.
     setAcceptDrops(true);
+    // What each command does, for the user hovering over its button, and its key.
+    const struct {
+        QPushButton* button;
+        const char* tip;
+        QKeySequence keys;
+        const char* keyName;
+    } commands[] = {
+        {PushButton22,
+         "Fill the roster workbook with the team, the coach and the players typed here, "
+         "and show it in the preview",
+         QKeySequence(Qt::CTRL | Qt::Key_G), "Ctrl+G"},
+        {PushButton6, "How to reach us with questions", QKeySequence(Qt::Key_F1), "F1"},
+        {PushButton7,
+         "Fill in an example team: the team and coach boxes are replaced, empty player rows "
+         "removed and three example players added",
+         {},
+         nullptr},
+        {PushButton2, "Insert an empty player row below the selected row",
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), "Ctrl+Insert"},
+        {PushButton3, "Clear the player list back to 16 empty rows, after asking", {}, nullptr},
+        {PushButton1, "Delete the selected player row, after asking",
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), "Ctrl+Delete"},
+    };
+    for (const auto& command : commands) {
+        QString tip = QString::fromUtf8(command.tip);
+        if (command.keyName) tip += QStringLiteral(" (%1)").arg(QLatin1String(command.keyName));
+        command.button->setToolTip(tip);
+        if (command.keys.isEmpty()) continue;
+        // A key acts as a click would: a cell being edited is stored first. A
+        // box or a cell editor that uses the key itself (Ctrl+Delete deletes a
+        // word, Ctrl+Insert copies) keeps it.
+        auto* shortcut = new QShortcut(command.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        QPushButton* button = command.button;
+        connect(shortcut, &QShortcut::activated, this, [this, button] {
+            DataGrid1->commitPendingEdit();
+            button->click();
+        });
+    }
 
     // Keyboard order: the six boxes, the grid, then the buttons.
     QWidget* order[] = {Text1[0],    Text1[1],    Text1[2],     Text1[13],   Text1[14],
@@ -267,6 +363,18 @@ void Form1::buildControls() {
             [this](int row) { selectGridRow(row); });
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { gridCurrentRowChanged(current.row()); });
+    // Every change of the roster reaches the autosave: the boxes, the table's
+    // rows and cells, and the text of a cell still being edited.
+    for (const auto& [index, text] : Text1)
+        connect(text, &QLineEdit::textChanged, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { rosterChanged(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { rosterChanged(); });
+    DataGrid1->pendingEditChanged = [this] { rosterChanged(); };
+    autosaveTimer_.setSingleShot(true);
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] { autosaveTimeout(); });
+
     // The message box waits until the grid has finished closing its editor.
     connect(
         model_, &PlayerTableModel::editRefused, this,
@@ -302,10 +410,11 @@ bool Form1::Form_Load() {
             customPointer_ = shell::loadCursorFile(cursorPath);
             applyPointer();
         });
+    roster::Roster saved;
     {
         // The grid's selection follows the table once the rows are in, not row by row.
         QScopedValueRollback quiet(syncingSelection_, true);
-        const roster::Roster saved = roster::loadRoster(store_, trap);
+        saved = roster::loadRoster(store_, trap);
         trap(160, [&] {
             replacePlayerTable(roster::tableOf(saved.players));
             bindGrid();
@@ -316,6 +425,12 @@ bool Form1::Form_Load() {
             setBoxText(box.box, saved.*box.member);
     }
     selectGridRow(table_.hasCurrentRow() ? table_.position() : -1);
+    // From here on every change is written a moment later; what was just
+    // loaded is what the store holds.
+    autosave_ =
+        std::make_unique<roster::Autosave>(store_, saved, shell::locationLabel("Form1", "Autosave"),
+                                           autosaveQuietMs_, autosaveLimitMs_);
+    autosaveClock_.start();
     trap(190, [&] { resumeRedraw(); });
     bool engineStarts = true;
     trap(192, [&] {
@@ -342,6 +457,7 @@ void Form1::showCentred() {
 void Form1::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
+        autosaveTimer_.stop();  // the close writes the roster itself
         // A cell still being edited is kept, as Enter would keep it.
         DataGrid1->commitPendingEdit();
         Form_QueryUnload();
@@ -412,6 +528,9 @@ void Form1::PushButton22_Click() {
     if (!declined) {
         trap(104, [&] { setMousePointer(kPointerHourglass); });
         trap(106, [&] {
+            // The store holds the roster as generated, however the program ends
+            // from the preview.
+            autosaveNow();
             if (generate_) generate_();
         });
         trap(108, [&] { setMousePointer(kPointerDefault); });
@@ -535,6 +654,50 @@ void Form1::gridCurrentRowChanged(int row) {
     } catch (...) {
         // The view only offers rows that exist.
     }
+}
+
+// --- Autosave ---
+
+void Form1::rosterChanged() {
+    if (!autosave_ || unloaded_) return;  // loading, or closed and saved
+    // Only the time is noted: the write comes at the timer, never on a key.
+    const roster::Autosave::Millis now = autosaveClock_.elapsed();
+    autosave_->changed(now);
+    if (!autosaveTimer_.isActive())
+        autosaveTimer_.start(static_cast<int>(
+            std::max<roster::Autosave::Millis>(0, autosave_->dueAt().value_or(now) - now)));
+}
+
+void Form1::autosaveTimeout() {
+    if (!autosave_ || unloaded_) return;
+    const roster::Autosave::Millis now = autosaveClock_.elapsed();
+    const std::optional<roster::Autosave::Millis> due = autosave_->dueAt();
+    if (!due) return;
+    if (*due > now) {
+        // Changes came after the timer was started: a later moment.
+        autosaveTimer_.start(static_cast<int>(*due - now));
+        return;
+    }
+    autosaveNow();
+}
+
+void Form1::autosaveNow() {
+    if (!autosave_) return;
+    autosaveTimer_.stop();
+    autosave_->write(rosterWithPendingEdit(), [](const shell::TrapReport& report) {
+        shell::ReportApplicationError(report);
+    });
+}
+
+roster::Roster Form1::rosterWithPendingEdit() {
+    roster::Roster shown = roster();
+    if (const std::optional<PlayerGrid::PendingEdit> edit = DataGrid1->pendingEdit()) {
+        // What Enter would store: a text the cell cannot hold stays out.
+        if (edit->row < static_cast<int>(shown.players.size()) && edit->column >= 0 &&
+            edit->column < roster::Player::kFieldCount && edit->text.size() <= kFieldMaxLength)
+            shown.players[edit->row].field(edit->column) = edit->text;
+    }
+    return shown;
 }
 
 void Form1::showEditRefused(const QString& message) {

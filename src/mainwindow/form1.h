@@ -1,20 +1,30 @@
 #pragma once
 // The main window: the six roster boxes, the player grid and the six command
 // buttons. Its load procedure is the program's start-up and its close
-// procedure saves the roster (both run under the error trap).
+// procedure saves the roster (both run under the error trap); in between,
+// every change is written a moment later (roster::Autosave) and before each
+// generation.
+//
+// Keys: Ctrl+G Start Creating Template, Ctrl+Insert Insert Below Selected
+// Row, Ctrl+Delete Delete Selected Row, F1 Help; each button's tooltip says
+// what it does and names its key.
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "mainwindow/player_table_model.h"
 #include "mainwindow/roster_window.h"
+#include "roster/autosave.h"
 #include "roster/player_table.h"
 #include "shell/settings_store.h"
 #include "shell/widget_units.h"
@@ -41,6 +51,7 @@ class RosterTextBox : public QLineEdit {
     std::function<void()> gotFocus;
 
   protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -60,6 +71,17 @@ class PlayerGrid : public QTableView {
     void placeWithCaption(const QRect& rect);
     // Stores the text of a cell being edited, as Enter would.
     void commitPendingEdit();
+
+    // A cell being edited: where, and the text its editor holds now.
+    struct PendingEdit {
+        int row = 0;
+        int column = 0;
+        QString text;
+    };
+    std::optional<PendingEdit> pendingEdit() const;
+    // Called when the text of a cell's editor changes and when the editor
+    // closes (stored or not).
+    std::function<void()> pendingEditChanged;
 
   private:
     class Delegate;
@@ -94,6 +116,16 @@ class Form1 : public QWidget, public RosterWindow {
     void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
     // The folder searched for the hand pointer file; default the application folder.
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+    // The autosave's quiet moment and limit (see roster::Autosave), set before Form_Load.
+    void setAutosaveDelays(roster::Autosave::Millis quietMs, roster::Autosave::Millis limitMs) {
+        autosaveQuietMs_ = quietMs;
+        autosaveLimitMs_ = limitMs;
+    }
+    // The autosave, from the end of Form_Load; null before.
+    const roster::Autosave* autosave() const { return autosave_.get(); }
+    // Writes the roster as it stands now, a cell being edited included, unless
+    // the store holds it already.
+    void autosaveNow();
 
     // RosterWindow.
     PlayerTable& playerTable() override { return table_; }
@@ -165,6 +197,11 @@ class Form1 : public QWidget, public RosterWindow {
     // Takes a drag of one file wherever it is over the window; true when
     // the event was a file drag and is handled.
     bool takeFileDrag(QEvent* event);
+    // The roster changed: the autosave is told, and its timer started when idle.
+    void rosterChanged();
+    void autosaveTimeout();
+    // The roster with the text of a cell being edited in its place.
+    roster::Roster rosterWithPendingEdit();
 
     shell::SettingsStore& store_;
     PlayerTable table_;
@@ -178,6 +215,11 @@ class Form1 : public QWidget, public RosterWindow {
     bool waitCursorPushed_ = false;
     bool syncingSelection_ = false;
     bool unloaded_ = false;
+    std::unique_ptr<roster::Autosave> autosave_;
+    roster::Autosave::Millis autosaveQuietMs_ = roster::Autosave::kQuietMs;
+    roster::Autosave::Millis autosaveLimitMs_ = roster::Autosave::kLimitMs;
+    QTimer autosaveTimer_;
+    QElapsedTimer autosaveClock_;
 };
 
 }  // namespace kelvaron::mainwindow

@@ -18,8 +18,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 #include "preview/file_copy.h"
 #include "preview/print_commands.h"
@@ -273,6 +278,41 @@ void Form2::buildControls() {
         makeButton(this, "PushButton8", QStringLiteral("< Back"), twipsRect(120, 8850, 4680, 405));
     PushButton6 = makeButton(this, "PushButton6", QStringLiteral("Save Results To Excel File"),
                              twipsRect(4920, 8850, 4800, 405));
+    // What each command does, for the user hovering over its button, and its keys.
+    const struct {
+        QPushButton* button;
+        const char* tip;
+        std::vector<QKeySequence> keys;
+    } commands[] = {
+        {PushButton1,
+         "Show the roster larger, a quarter at a time (Ctrl+Plus, or Ctrl and the "
+         "mouse wheel)",
+         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
+        {PushButton2,
+         "Show the roster smaller, a quarter at a time (Ctrl+Minus, or Ctrl and "
+         "the mouse wheel)",
+         {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+        {PushButton8,
+         "Back to the roster to change it; a workbook not saved is discarded (Esc)",
+         {QKeySequence(Qt::Key_Escape)}},
+        {PushButton6,
+         "Save the roster workbook (.xls) under a name of your choice (Ctrl+S)",
+         {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+    };
+    for (const auto& command : commands) {
+        command.button->setToolTip(QString::fromUtf8(command.tip));
+        for (const QKeySequence& keys : command.keys) {
+            auto* shortcut = new QShortcut(keys, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            QPushButton* button = command.button;
+            connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
+        }
+    }
+    // Ctrl and the wheel zoom wherever the pointer is, over the scroll bars too.
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{Picture2, Picture2Inner, Picture1, HScroll1, VScroll1})
+        widget->installEventFilter(this);
+
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
     connect(PushButton6, &QPushButton::clicked, this, [this] { PushButton6_Click(); });
@@ -521,8 +561,26 @@ void Form2::setMousePointer(int pointer) {
         unsetCursor();
 }
 
+bool Form2::zoomByWheel(QWheelEvent& event) {
+    if (!(event.modifiers() & Qt::ControlModifier)) return false;
+    event.accept();
+    const int notches = mWheelNotches.add(event.angleDelta().y());
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (notches > 0)
+            PushButton1_Click();
+        else
+            PushButton2_Click();
+    }
+    return true;
+}
+
+void Form2::wheelEvent(QWheelEvent* event) {
+    if (!zoomByWheel(*event)) QWidget::wheelEvent(event);
+}
+
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel && zoomByWheel(*static_cast<QWheelEvent*>(event))) return true;
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         if (isButton(watched)) {
             if (mMousePointer != kPointerHourglass) setMousePointer(kPointerCustom);

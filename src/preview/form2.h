@@ -24,6 +24,11 @@
 // this is the only way the picture gets there. Without a picture the command
 // is disabled.
 //
+// Keys: Ctrl+S Save Results To Excel File, Ctrl+Plus (or Ctrl+=) Zoom In,
+// Ctrl+Minus Zoom Out, Escape "< Back"; the mouse wheel with Ctrl held zooms
+// anywhere in the window, a notch a step, with the buttons' steps and limits.
+// Each button's tooltip says what it does and names its key.
+//
 // Print… (Ctrl+P) prints the workbook's sheet on the printer chosen in the
 // system print dialog, and Save as PDF… (Ctrl+Shift+S) writes it to a PDF
 // file chosen in the save dialog (proposing "<team name>.pdf"), both laid
@@ -45,6 +50,7 @@
 #include <optional>
 
 #include "preview/viewport.h"
+#include "preview/wheel_notches.h"
 
 class QAction;
 class QGroupBox;
@@ -156,6 +162,7 @@ class Form2 : public QWidget {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     friend class PictureSurface;
@@ -165,6 +172,9 @@ class Form2 : public QWidget {
     // Opens Picture1's menu at `globalPosition` (screen pixels).
     void showPictureMenu(const QPoint& globalPosition);
     void scrollBarMoved(ScrollBar& bar, int value);
+    // The wheel turned with Ctrl held: a zoom step a notch. False for any
+    // other wheel event, which goes its ordinary way.
+    bool zoomByWheel(QWheelEvent& event);
     bool isButton(const QObject* object) const;
     // The press point of a mouse event on Picture1, in Picture1's own twips.
     QPointF picture1Point(const QPointF& pixelPosition) const;
@@ -176,6 +186,7 @@ class Form2 : public QWidget {
     std::optional<QCursor> mCustomPointer;
     QImage mPicture;
     bool mCentred = false;
+    WheelNotches mWheelNotches;
 };
 
 }  // namespace kelvaron::preview

@@ -34,6 +34,8 @@ class Form1Test : public testing::Test {
         ASSERT_TRUE(folder.isValid());
         form = std::make_unique<Form1>(store);
         form->setProgramFolder(folder.path());
+        // Only the close writes here; the autosave has tests of its own.
+        form->setAutosaveDelays(3'600'000, 3'600'000);
         form->setEndProgram([this] { ++ended; });
     }
     void TearDown() override {
