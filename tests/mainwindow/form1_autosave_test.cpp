@@ -91,6 +91,17 @@ TEST_F(Form1AutosaveTest, RowCommandsAreWrittenToo) {
     EXPECT_EQ(store.values["RowSource 1"], "");
 }
 
+TEST_F(Form1AutosaveTest, ImportedPlayersAreWrittenLikeTypedRows) {
+    ui.openNames = {
+        QStringLiteral(KELVARON_SOURCE_DIR "/tests/fixtures/roster/service_export.csv")};
+    ui.choices = {0};  // Replace
+    form->mnuImportPlayers->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(store.values["RowCount"], QString("3"), 2000);
+    EXPECT_EQ(store.values["RowSource 1"], "Ada Quill");
+    EXPECT_EQ(store.values["RowSource 3"], "Cy O'Neil");
+    EXPECT_EQ(store.values["0 Team Name"], "Old Team");
+}
+
 TEST_F(Form1AutosaveTest, StartCreatingTemplateWritesTheRosterBeforeGenerating) {
     // A moment that never comes in this test: only the generation writes.
     form = std::make_unique<Form1>(store);
