@@ -5,7 +5,8 @@
 
 namespace kelvaron::app {
 
-Arguments::Arguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& options) {
+Arguments::Arguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
+                     bool takesOperands) {
     if (std::find_if(args.begin(), args.end(), [](const std::string& a) {
             return a == "--help" || a == "-h";
         }) != args.end()) {
@@ -14,6 +15,11 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::vector<Opt
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (takesOperands && arg == "--") {
+            operands_.insert(operands_.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             args.end());
+            break;
+        }
         std::string name = arg;
         std::optional<std::string> inlineValue;
         if (const std::size_t eq = arg.find('=');
@@ -25,8 +31,10 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::vector<Opt
             return o.name == name || (!o.alias.empty() && o.alias == name);
         });
         if (spec == options.end()) {
-            if (!arg.empty() && arg[0] == '-') throw UsageError("unknown option " + arg);
-            throw UsageError("unexpected argument " + arg);
+            if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg);
+            if (!takesOperands) throw UsageError("unexpected argument " + arg);
+            operands_.push_back(arg);
+            continue;
         }
         std::string value;
         if (spec->takesValue) {

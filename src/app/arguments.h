@@ -1,6 +1,8 @@
 #pragma once
 // The one argument parser of the headless commands: "--name value",
-// "--name=value", short aliases ("-o value"), flags, and "--help"/"-h".
+// "--name=value", short aliases ("-o value"), flags, "--help"/"-h", and,
+// for commands that take them, operands (file names; after "--" every
+// argument is one).
 // A usage error throws UsageError with a message for the user.
 
 #include <map>
@@ -30,17 +32,22 @@ struct OptionSpec {
 
 class Arguments {
   public:
-    // Parses `args`. Throws UsageError for an unknown option, an unexpected
-    // argument, a missing or empty value, or an option given twice.
-    Arguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& options);
+    // Parses `args`. Throws UsageError for an unknown option, an operand
+    // when `takesOperands` is false, a missing or empty value, or an option
+    // given twice.
+    Arguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
+              bool takesOperands = false);
 
     // True when --help or -h was given (the other arguments are not checked then).
     bool helpRequested() const { return help_; }
     bool has(const std::string& name) const { return given_.count(name) > 0; }
     std::optional<std::string> value(const std::string& name) const;
+    // The arguments that are not options, in order.
+    const std::vector<std::string>& operands() const { return operands_; }
 
   private:
     bool help_ = false;
+    std::vector<std::string> operands_;
     std::map<std::string, std::string> given_;
 };
 

@@ -20,11 +20,17 @@ const char* const kUsage =
     "                    [--output FILE.xls] [--picture FILE.png|FILE.bmp]\n"
     "                    [--pdf FILE.pdf]\n"
     "                                fill the roster workbook without a window\n"
+    "  kelvaron batch --output-dir DIR [--picture png|bmp] [--pdf] [--jobs N]\n"
+    "                 ROSTER...\n"
+    "                                one workbook per roster file: DIR/NAME.xls\n"
+    "                                (+ .png/.bmp, + .pdf) for each NAME.json,\n"
+    "                                .csv, .tsv, .txt or .xls; rosters side by side\n"
+    "                                on N threads (default: the cores)\n"
     "  kelvaron template --output FILE.xls\n"
     "                                write the built-in template workbook unchanged\n"
     "  kelvaron --help | --version\n"
     "\n"
-    "Roster files (generate --roster, and Import Players... in the window):\n"
+    "Roster files (generate --roster, batch, and Import Players... in the window):\n"
     "  .json  the whole roster; every key may be left out, no other key is taken:\n"
     "           {\"team\": \"Flying Bears\", \"season\": \"2026\",\n"
     "            \"organization\": \"Northside League\",\n"
@@ -74,6 +80,7 @@ int runCommandLine(int argc, char** argv) {
         }
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (first == "generate") return runGenerateCommand(rest);
+        if (first == "batch") return runBatchCommand(rest);
         if (first == "template") return runTemplateCommand(rest);
         if (!first.empty() && first[0] == '-') {
             std::fprintf(stderr, "kelvaron: unknown option %s\n%s", first.c_str(), kUsage);

@@ -9,6 +9,8 @@ namespace kelvaron::app {
 
 // kelvaron generate ...: fills the roster workbook without a window.
 int runGenerateCommand(const std::vector<std::string>& args);
+// kelvaron batch --output-dir DIR ... ROSTER...: one workbook per roster file.
+int runBatchCommand(const std::vector<std::string>& args);
 // kelvaron template --output FILE.xls: writes the built-in template unchanged.
 int runTemplateCommand(const std::vector<std::string>& args);
 

@@ -3,21 +3,18 @@
 // workbook, the picture and the PDF go to the files the user names, each
 // written whole or not at all.
 
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
 
 #include "app/arguments.h"
 #include "app/commands.h"
 #include "app/headless_outputs.h"
+#include "app/headless_run.h"
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
-#include "shell/user_interaction.h"
-#include "workbook/generation.h"
 
 namespace kelvaron::app {
 
@@ -42,18 +39,8 @@ int failure(const QString& file, const QString& reason) {
 }
 
 void printReport(const shell::TrapReport& report) {
-    std::fprintf(stderr, "kelvaron generate: %s (%sat line %d)\n",
-                 report.description.toLocal8Bit().constData(),
-                 report.label.toLocal8Bit().constData(), report.line);
-}
-
-// What was read from the roster file: its first line after the file's name,
-// the columns indented below it.
-void printSummary(const QString& file, const roster::ImportSummary& summary) {
-    QString text = summary.text();
-    text.replace(QLatin1Char('\n'), QLatin1String("\n  "));
-    std::fprintf(stderr, "kelvaron generate: %s: %s\n", file.toLocal8Bit().constData(),
-                 text.toLocal8Bit().constData());
+    std::fprintf(stderr, "kelvaron generate: %s\n",
+                 trapReportText(report).toLocal8Bit().constData());
 }
 
 struct GenerateOptions {
@@ -114,31 +101,6 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
     return std::nullopt;
 }
 
-// Qt's note that XDG_RUNTIME_DIR is unset says nothing about the run; every
-// other message passes through.
-void quietMessageHandler(QtMsgType type, const QMessageLogContext& context,
-                         const QString& message) {
-    if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-// Nothing of a headless run asks or shows anything; should a notice still
-// come, it goes to stderr and a question takes its default answer.
-class StderrInteraction : public shell::UserInteraction {
-  public:
-    int messageBox(const QString& text, int style, const QString&) override {
-        QString shown = text;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        std::fprintf(stderr, "kelvaron: %s\n", shown.toLocal8Bit().constData());
-        if ((style & 0x0F) == shell::kYesNo)
-            return (style & shell::kDefaultButton2) ? shell::kResultNo : shell::kResultYes;
-        return shell::kResultOk;
-    }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void processEvents() override {}
-};
-
 bool isEmptyRoster(const roster::Roster& roster) {
     for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
         if (!(roster.*box.member).isEmpty()) return false;
@@ -163,24 +125,7 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     GenerateOptions options;
     if (auto code = parseArguments(args, options)) return *code;
 
-    // The renderer draws with Qt Gui; no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietMessageHandler);
-    StderrInteraction interaction;
-    shell::setUserInteraction(&interaction);
-    struct Restore {
-        ~Restore() {
-            shell::setUserInteraction(nullptr);
-            qInstallMessageHandler(nullptr);
-        }
-    } restore;
-    std::optional<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "kelvaron";
-        static char* argv[] = {name, nullptr};
-        app.emplace(argc, argv);
-    }
+    const HeadlessSession session;
 
     roster::Roster roster;
     switch (options.source) {
@@ -188,7 +133,9 @@ int runGenerateCommand(const std::vector<std::string>& args) {
             try {
                 const roster::RosterImport import = roster::readRosterFile(options.rosterFile);
                 roster = import.roster;
-                printSummary(options.rosterFile, import.summary);
+                std::fprintf(stderr, "kelvaron generate: %s: %s\n",
+                             options.rosterFile.toLocal8Bit().constData(),
+                             importSummaryText(import.summary).toLocal8Bit().constData());
             } catch (const roster::RosterFileError& e) {
                 return failure(options.rosterFile, QString::fromUtf8(e.what()));
             }
@@ -208,23 +155,11 @@ int runGenerateCommand(const std::vector<std::string>& args) {
             break;
     }
 
-    // The scratch files (template, workbook) live in a private folder inside
-    // the temporary folder, removed with everything in it at the end, so
-    // runs side by side never read each other's files.
-    QTemporaryDir runFolder(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
-    if (!runFolder.isValid()) return failure(workbook::temporaryFolder(), runFolder.errorString());
-    const workbook::Generation generation =
-        workbook::generateRoster(roster, runFolder.path(), generationOptionsFor(options.outputs));
-    if (!generation.succeeded()) {
-        for (const shell::TrapReport& report : generation.failures) printReport(report);
-        const QString& named = !options.outputs.workbook.isEmpty() ? options.outputs.workbook
-                               : !options.outputs.pdf.isEmpty()    ? options.outputs.pdf
-                                                                   : options.outputs.picture;
-        return failure(named, QStringLiteral("the generation failed: ") +
-                                  generation.failures.front().description);
+    if (auto failed =
+            generateAndWrite(roster, options.outputs, generationOptionsFor(options.outputs))) {
+        for (const shell::TrapReport& report : failed->steps) printReport(report);
+        return failure(failed->file, failed->reason);
     }
-    if (auto error = writeHeadlessOutputs(generation, roster, options.outputs))
-        return failure(error->file, error->reason);
     return kExitOk;
 }
 

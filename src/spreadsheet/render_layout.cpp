@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "spreadsheet/number_format.h"
 
@@ -42,13 +43,33 @@ std::vector<int> edgesOf(int first, int last, SizeOf sizeOf) {
 
 }  // namespace
 
-// QFont and QFontMetrics per model font, built once: font database look-ups
-// are far slower than drawing a cell.
+// QFont and QFontMetrics per model font and thread, built once: font
+// database look-ups are far slower than drawing a cell. Copies of a QFont
+// share its font engines, which Qt swaps for those of the thread using the
+// font; so each thread that draws gets entries of its own, and threads
+// drawing side by side never touch each other's fonts. A thread reaches its
+// entries without the lock once it has found them.
 const FontEntry& fontEntry(const Font& f) {
-    // Never destroyed: fonts must not outlive the application object.
-    static auto& cache = *new std::vector<std::unique_ptr<FontEntry>>;
-    for (const auto& e : cache)
+    thread_local std::vector<const FontEntry*> found;
+    for (const FontEntry* e : found)
         if (e->key == f) return *e;
+
+    struct ThreadFont {
+        std::thread::id thread;
+        FontEntry entry;
+    };
+    static std::mutex mutex;
+    // Never destroyed: fonts must not outlive the application object. An
+    // entry is never removed either, so a reference to it stays valid; a
+    // thread that takes the id of one that has ended uses that one's fonts.
+    static auto& cache = *new std::vector<std::unique_ptr<ThreadFont>>;
+    const std::thread::id thread = std::this_thread::get_id();
+    const std::lock_guard lock(mutex);
+    for (const auto& e : cache)
+        if (e->thread == thread && e->entry.key == f) {
+            found.push_back(&e->entry);
+            return e->entry;
+        }
     ensureFontSubstitutions();
     QFont font(QString::fromStdString(f.name));
     font.setPointSizeF(std::max(1.0, f.heightTwips / 20.0));
@@ -57,9 +78,11 @@ const FontEntry& fontEntry(const Font& f) {
     font.setUnderline(f.underline != Underline::None);
     font.setStrikeOut(f.strikeout);
     QFontMetrics metrics(font);
-    cache.push_back(std::unique_ptr<FontEntry>(
-        new FontEntry{f, font, metrics, std::max(1, metrics.horizontalAdvance(QLatin1Char('#')))}));
-    return *cache.back();
+    const int hashWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
+    cache.push_back(std::unique_ptr<ThreadFont>(
+        new ThreadFont{thread, FontEntry{f, font, metrics, hashWidth}}));
+    found.push_back(&cache.back()->entry);
+    return cache.back()->entry;
 }
 
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }

@@ -45,6 +45,16 @@ TEST(Arguments, RefusesWhatItCannotUseWithAMessageForTheUser) {
     }
 }
 
+TEST(Arguments, OperandsComeInOrderAndAfterDoubleDashEvenWhenTheyLookLikeOptions) {
+    const Arguments parsed({"a.json", "--output", "x.xls", "b.csv", "--", "-c.csv", "--sample"},
+                           kOptions, /*takesOperands=*/true);
+    EXPECT_EQ(parsed.operands(),
+              (std::vector<std::string>{"a.json", "b.csv", "-c.csv", "--sample"}));
+    EXPECT_EQ(parsed.value("--output"), "x.xls");
+    EXPECT_FALSE(parsed.has("--sample"));
+    EXPECT_THROW(Arguments({"a.json", "-x"}, kOptions, true), UsageError);
+}
+
 TEST(Arguments, HelpWinsOverEverythingElse) {
     EXPECT_TRUE(Arguments({"--bogus", "-h"}, kOptions).helpRequested());
     EXPECT_TRUE(Arguments({"--help"}, kOptions).helpRequested());

@@ -114,6 +114,71 @@ expect 0 '' -- template --output "$scratch/template.xls"
 expect 1 'no-such-folder' -- template --output "$scratch/no-such-folder/t.xls"
 expect 2 '' -- template
 
+# batch: one workbook (and picture, and PDF) per roster file, whatever the
+# roster's format; a failing roster is named and the others still written.
+expect 0 'kelvaron batch --output-dir DIR' -- batch --help
+expect 0 'kelvaron batch --output-dir DIR' -- --help
+batch_in=$scratch/batch-in
+mkdir -p "$batch_in/a" "$batch_in/b"
+cp "$fixtures/roster27.json" "$batch_in/bears.json"
+cp "$roster_fixtures/service_export.csv" "$batch_in/a/otters.csv"
+cp "$roster_fixtures/libreoffice.xls" "$batch_in/b/Otters.xls"
+cp "$roster_fixtures/utf16.csv" "$batch_in/eagles.2026.csv"
+expect 0 '^$' -- batch --output-dir "$scratch/league/out" --picture png --pdf --jobs 2 \
+  "$batch_in/bears.json" "$batch_in/a/otters.csv" "$batch_in/b/Otters.xls" "$batch_in/eagles.2026.csv"
+for name in bears otters Otters eagles.2026; do
+  head -c 8 "$scratch/league/out/$name.xls" | od -An -tx1 | grep -q 'd0 cf 11 e0 a1 b1 1a e1' ||
+    { echo "FAIL: batch: $name.xls is not a compound file"; failures=$((failures + 1)); }
+  head -c 4 "$scratch/league/out/$name.png" | grep -q PNG || { echo "FAIL: batch: $name.png"; failures=$((failures + 1)); }
+  head -c 5 "$scratch/league/out/$name.pdf" | grep -q '%PDF-' || { echo "FAIL: batch: $name.pdf"; failures=$((failures + 1)); }
+done
+# The same workbook as generate makes from the same roster.
+LC_ALL=C.UTF-8 "$kelvaron" batch --output-dir "$scratch/hashed" --jobs 1 "$fixtures/roster27.json" 2>/dev/null
+[ "$(sha256sum < "$scratch/hashed/roster27.xls" | cut -d' ' -f1)" = 98253a93bf483323e933fa9e56464f0221fb85577724995cca59f2f6792e9641 ] ||
+  { echo "FAIL: batch: roster27.xls differs from generate's"; failures=$((failures + 1)); }
+[ -z "$(ls -A "$TEMP")" ] || { echo "FAIL: batch left in TEMP: $(ls -A "$TEMP")"; failures=$((failures + 1)); }
+
+# A refused roster among good ones: named with its reason, exit 1, the
+# others written, nothing under its name.
+out=$("$kelvaron" batch --output-dir "$scratch/mixed" --picture bmp --jobs 2 \
+  "$batch_in/bears.json" "$scratch/bad.json" "$batch_in/a/otters.csv" "$scratch/missing.csv" 2>&1)
+code=$?
+{ [ "$code" = 1 ] && grep -q 'bad.json: "team" must be a string' <<<"$out" && grep -q 'missing.csv: ' <<<"$out" &&
+  [ -f "$scratch/mixed/bears.xls" ] && [ -f "$scratch/mixed/bears.bmp" ] && [ -f "$scratch/mixed/otters.xls" ] &&
+  [ ! -e "$scratch/mixed/bad.xls" ] && [ ! -e "$scratch/mixed/bad.bmp" ] && [ ! -e "$scratch/mixed/missing.xls" ]; } ||
+  { echo "FAIL: batch with failing rosters: exit $code, output: $out, wrote: $(ls "$scratch/mixed")"; failures=$((failures + 1)); }
+# Not a terminal: no progress bar, only the failures.
+grep -q $'\r\|rosters/s' <<<"$out" && { echo "FAIL: batch drew progress off a terminal"; failures=$((failures + 1)); }
+# A folder that cannot be made fails before any roster is read.
+expect 1 'keep.xls: not a folder' -- batch --output-dir "$scratch/keep.xls" "$batch_in/bears.json"
+
+# Two rosters that would write the same file are refused before anything is
+# written; so is a roster workbook that would be replaced by its own output.
+expect 2 'a/otters.csv and .*/b/otters.json would both be written to .*clash/otters.xls' -- \
+  batch --output-dir "$scratch/clash" "$batch_in/bears.json" "$batch_in/a/otters.csv" "$batch_in/b/otters.json"
+expect 2 'bears.json and .*bears.json would both be written' -- batch --output-dir "$scratch/clash" "$batch_in/bears.json" "$batch_in/bears.json"
+[ -e "$scratch/clash" ] && { echo "FAIL: a refused batch made its folder"; failures=$((failures + 1)); }
+cp "$roster_fixtures/libreoffice.xls" "$scratch/league/out/own.xls"
+expect 2 'own.xls would be replaced by its own workbook' -- batch --output-dir "$scratch/league/out" "$scratch/league/out/own.xls"
+
+# Usage errors.
+expect 2 'name the folder to write to: --output-dir DIR' -- batch "$batch_in/bears.json"
+expect 2 'name at least one roster file' -- batch --output-dir "$scratch/u"
+expect 2 '--jobs takes a whole number from 1 to 1024, not 0' -- batch --output-dir "$scratch/u" --jobs 0 "$batch_in/bears.json"
+expect 2 '--jobs takes a whole number from 1 to 1024, not 2x' -- batch --output-dir "$scratch/u" -j 2x "$batch_in/bears.json"
+expect 2 '--jobs needs a number' -- batch --output-dir "$scratch/u" "$batch_in/bears.json" --jobs
+expect 2 '--picture takes png or bmp, not gif' -- batch --output-dir "$scratch/u" --picture gif "$batch_in/bears.json"
+expect 2 'not .*roster.xlsx' -- batch --output-dir "$scratch/u" "$scratch/roster.xlsx"
+expect 2 'unknown option --colour' -- batch --output-dir "$scratch/u" --colour "$batch_in/bears.json"
+[ -e "$scratch/u" ] && { echo "FAIL: a batch refused for its arguments made its folder"; failures=$((failures + 1)); }
+
+# On a terminal the progress bar is drawn in place and ends complete.
+if script -qec true /dev/null >/dev/null 2>&1; then
+  out=$(script -qec "'$kelvaron' batch --output-dir '$scratch/tty' --jobs 2 '$batch_in/bears.json' '$batch_in/a/otters.csv'" /dev/null 2>&1)
+  grep -q $'\r\\[#\\{24\\}\\]  2/2  .* rosters/s  done in' <<<"$out" ||
+    { echo "FAIL: batch on a terminal: $out"; failures=$((failures + 1)); }
+fi
+
 # The desktop program without a display says so in one line and fails.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$kelvaron" 2>&1)
 code=$?

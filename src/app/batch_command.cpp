@@ -1,0 +1,215 @@
+// kelvaron batch: one roster workbook (and picture, and PDF) per roster
+// file, for a league's worth of teams in one run. The rosters are generated
+// on worker threads; one that fails is named with its reason and the others
+// go on.
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "app/arguments.h"
+#include "app/batch_progress.h"
+#include "app/commands.h"
+#include "app/headless_outputs.h"
+#include "app/headless_run.h"
+#include "roster/roster_files.h"
+
+namespace kelvaron::app {
+
+namespace {
+
+const char* const kBatchUsage =
+    "usage: kelvaron batch --output-dir DIR [--picture png|bmp] [--pdf] [--jobs N] ROSTER...\n"
+    "       writes DIR/NAME.xls for each roster file NAME.json, .csv, .tsv, .txt or .xls\n"
+    "       (and DIR/NAME.png or .bmp with --picture, DIR/NAME.pdf with --pdf);\n"
+    "       DIR is created when missing; --jobs: rosters at once (default: the cores)\n";
+
+constexpr int kMaxJobs = 1024;
+
+int usageError(const QString& message) {
+    std::fprintf(stderr, "kelvaron batch: %s\n%s", message.toLocal8Bit().constData(), kBatchUsage);
+    return kExitUsage;
+}
+
+struct BatchRoster {
+    QString file;  // as the user named it
+    HeadlessOutputs outputs;
+};
+
+struct BatchOptions {
+    QString outputDir;
+    QString pictureSuffix;  // "png", "bmp" or empty
+    bool pdf = false;
+    int jobs = 0;
+    std::vector<BatchRoster> rosters;
+};
+
+std::optional<int> parseJobs(const std::string& text) {
+    int jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs)
+        return std::nullopt;
+    return jobs;
+}
+
+// Parses the arguments and names each roster's outputs; returns an exit
+// code when they are not usable. Nothing is written here.
+std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOptions& options) {
+    std::vector<std::string> files;
+    try {
+        const Arguments arguments(args,
+                                  {{"--output-dir", true, "-d", "a folder"},
+                                   {"--picture", true, "", "png or bmp"},
+                                   {"--pdf"},
+                                   {"--jobs", true, "-j", "a number"}},
+                                  /*takesOperands=*/true);
+        if (arguments.helpRequested()) {
+            std::fputs(kBatchUsage, stdout);
+            return kExitOk;
+        }
+        const auto outputDir = arguments.value("--output-dir");
+        if (!outputDir)
+            return usageError(QStringLiteral("name the folder to write to: --output-dir DIR"));
+        options.outputDir = QString::fromLocal8Bit(*outputDir);
+        if (const auto picture = arguments.value("--picture")) {
+            options.pictureSuffix = QString::fromLocal8Bit(*picture).toLower();
+            if (options.pictureSuffix != QLatin1String("png") &&
+                options.pictureSuffix != QLatin1String("bmp"))
+                return usageError(QStringLiteral("--picture takes png or bmp, not %1")
+                                      .arg(QString::fromLocal8Bit(*picture)));
+        }
+        options.pdf = arguments.has("--pdf");
+        if (const auto jobs = arguments.value("--jobs")) {
+            const auto parsed = parseJobs(*jobs);
+            if (!parsed)
+                return usageError(QStringLiteral("--jobs takes a whole number from 1 to %1, not %2")
+                                      .arg(kMaxJobs)
+                                      .arg(QString::fromLocal8Bit(*jobs)));
+            options.jobs = *parsed;
+        } else {
+            options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        }
+        files = arguments.operands();
+    } catch (const UsageError& e) {
+        return usageError(QString::fromUtf8(e.what()));
+    }
+    if (files.empty()) return usageError(QStringLiteral("name at least one roster file"));
+
+    const QDir folder(options.outputDir);
+    // Output names taken so far, by workbook name: the roster that took each.
+    std::map<QString, QString> taken;
+    QStringList clashes;
+    for (const std::string& name : files) {
+        const QString file = QString::fromLocal8Bit(name);
+        if (!isRosterFileName(name))
+            return usageError(
+                QStringLiteral("a roster is a .json, .csv, .tsv, .txt or .xls file, not %1")
+                    .arg(file));
+        // "bears.2026.csv" gives "bears.2026.xls".
+        const QString stem = QFileInfo(file).completeBaseName();
+        if (stem.isEmpty())
+            return usageError(QStringLiteral("%1 has no name before its extension").arg(file));
+        BatchRoster roster{file, {}};
+        roster.outputs.workbook = folder.filePath(stem + QStringLiteral(".xls"));
+        if (!options.pictureSuffix.isEmpty())
+            roster.outputs.picture =
+                folder.filePath(stem + QLatin1Char('.') + options.pictureSuffix);
+        if (options.pdf) roster.outputs.pdf = folder.filePath(stem + QStringLiteral(".pdf"));
+        const auto [at, fresh] = taken.emplace(stem, file);
+        if (!fresh)
+            clashes << QStringLiteral("%1 and %2 would both be written to %3")
+                           .arg(at->second, file, roster.outputs.workbook);
+        // A roster workbook in the output folder would be replaced by its own output.
+        const QFileInfo input(file), output(roster.outputs.workbook);
+        if (output.exists() && input.canonicalFilePath() == output.canonicalFilePath())
+            clashes << QStringLiteral("%1 would be replaced by its own workbook").arg(file);
+        options.rosters.push_back(std::move(roster));
+    }
+    if (!clashes.isEmpty())
+        return usageError(clashes.join(QStringLiteral("\nkelvaron batch: ")) +
+                          QStringLiteral("\nkelvaron batch: nothing was written (rename the "
+                                         "files or run a batch per folder)"));
+    return std::nullopt;
+}
+
+// Reads one roster and writes its outputs; the lines saying what went
+// wrong, each naming the roster file, or none.
+QStringList runOne(const BatchRoster& roster, const workbook::GenerationOptions& options) {
+    const QString prefix = QStringLiteral("kelvaron batch: %1: ").arg(roster.file);
+    try {
+        roster::RosterImport import;
+        try {
+            import = roster::readRosterFile(roster.file);
+        } catch (const std::exception& e) {
+            return {prefix + QString::fromUtf8(e.what())};
+        }
+        const auto failed = generateAndWrite(import.roster, roster.outputs, options);
+        if (!failed) return {};
+        QStringList lines;
+        for (const shell::TrapReport& step : failed->steps) lines << prefix + trapReportText(step);
+        lines << prefix + failed->file + QStringLiteral(": ") + failed->reason;
+        return lines;
+    } catch (const std::exception& e) {
+        return {prefix + QString::fromUtf8(e.what())};
+    }
+}
+
+}  // namespace
+
+int runBatchCommand(const std::vector<std::string>& args) {
+    BatchOptions options;
+    if (auto code = parseArguments(args, options)) return *code;
+
+    // The folder is made when missing, as a user naming a new one expects;
+    // a path that is a file, or a folder that cannot be made, ends the run.
+    const QFileInfo dir(options.outputDir);
+    if (dir.exists() && !dir.isDir()) {
+        std::fprintf(stderr, "kelvaron batch: %s: not a folder\n",
+                     options.outputDir.toLocal8Bit().constData());
+        return kExitFailure;
+    }
+    if (!dir.exists() && !QDir().mkpath(options.outputDir)) {
+        std::fprintf(stderr, "kelvaron batch: %s: the folder cannot be created\n",
+                     options.outputDir.toLocal8Bit().constData());
+        return kExitFailure;
+    }
+
+    const HeadlessSession session;
+    // Made once here, on the main thread: the options read the system
+    // locale, which the workers then share read-only.
+    const workbook::GenerationOptions generationOptions =
+        generationOptionsFor(options.rosters.front().outputs);
+
+    const std::size_t total = options.rosters.size();
+    BatchProgress progress(stderr, total, ::isatty(::fileno(stderr)) == 1);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> anyFailed{false};
+    auto work = [&] {
+        for (std::size_t i = next++; i < total; i = next++) {
+            const QStringList lines = runOne(options.rosters[i], generationOptions);
+            if (!lines.isEmpty()) {
+                anyFailed = true;
+                progress.message(lines.join(QLatin1Char('\n')));
+            }
+            progress.rosterDone();
+        }
+    };
+    std::vector<std::thread> workers;
+    const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), total);
+    for (std::size_t j = 0; j < jobs; ++j) workers.emplace_back(work);
+    progress.waitUntilDone();
+    for (std::thread& worker : workers) worker.join();
+    return anyFailed ? kExitFailure : kExitOk;
+}
+
+}  // namespace kelvaron::app

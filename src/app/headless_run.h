@@ -1,0 +1,59 @@
+#pragma once
+// What the headless commands share around a generation: the process set up
+// for drawing without a display, one roster generated in a private scratch
+// folder and its outputs written, and the text of what went wrong.
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/headless_outputs.h"
+#include "roster/roster.h"
+#include "roster/roster_files.h"
+#include "shell/error_trap.h"
+#include "workbook/generation.h"
+
+class QGuiApplication;
+
+namespace kelvaron::app {
+
+// For the life of a headless command: the offscreen platform unless one is
+// named, Qt's notes to stderr (less the one about XDG_RUNTIME_DIR), notices
+// and questions answered on stderr, and a QGuiApplication on this thread
+// when there is no application object yet (the renderer draws with Qt Gui).
+class HeadlessSession {
+  public:
+    HeadlessSession();
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// "description (in <label> at line N)", as a headless command prints a failed step.
+QString trapReportText(const shell::TrapReport& report);
+
+// What was read from a roster file: its first line, the columns indented below it.
+QString importSummaryText(const roster::ImportSummary& summary);
+
+struct HeadlessFailure {
+    QString file;    // the file the failure is about
+    QString reason;  // what went wrong, for the user
+    // The failed steps when the generation itself failed, in order.
+    std::vector<shell::TrapReport> steps;
+};
+
+// Generates `roster` in a private folder inside the temporary folder (removed
+// with everything in it on return, so runs side by side never read each
+// other's files) and writes `outputs` from it, each whole or not at all.
+// `options` come from generationOptionsFor(outputs), made once where many
+// rosters share them. Safe to call from several threads at once.
+std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
+                                                const HeadlessOutputs& outputs,
+                                                const workbook::GenerationOptions& options);
+
+}  // namespace kelvaron::app
