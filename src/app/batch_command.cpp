@@ -2,6 +2,13 @@
 // file, for a league's worth of teams in one run. The rosters are generated
 // on worker threads; one that fails is named with its reason and the others
 // go on.
+//
+// What the workers share is read-only or guarded: the generation options
+// (and with them the system locale) are made on the main thread before any
+// worker starts; the template is a constant byte block; the font
+// substitutions are made once; the renderer's fonts are per thread and its
+// parsed number formats thread-local; each generation draws its workbook
+// name from a generator of its own, in a scratch folder of its own.
 
 #include <unistd.h>
 
@@ -126,9 +133,15 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
                 folder.filePath(stem + QLatin1Char('.') + options.pictureSuffix);
         if (options.pdf) roster.outputs.pdf = folder.filePath(stem + QStringLiteral(".pdf"));
         const auto [at, fresh] = taken.emplace(stem, file);
-        if (!fresh)
-            clashes << QStringLiteral("%1 and %2 would both be written to %3")
-                           .arg(at->second, file, roster.outputs.workbook);
+        if (!fresh) {
+            const QFileInfo first(at->second), again(file);
+            if (first.absoluteFilePath() == again.absoluteFilePath() ||
+                (first.exists() && first.canonicalFilePath() == again.canonicalFilePath()))
+                clashes << QStringLiteral("%1 is named twice").arg(file);
+            else
+                clashes << QStringLiteral("%1 and %2 would both be written to %3")
+                               .arg(at->second, file, roster.outputs.workbook);
+        }
         // A roster workbook in the output folder would be replaced by its own output.
         const QFileInfo input(file), output(roster.outputs.workbook);
         if (output.exists() && input.canonicalFilePath() == output.canonicalFilePath())

@@ -16,7 +16,8 @@ QString temporaryFolder();
 QString templateFileName(const QString& folder);  // folder + "/template.xlt"
 
 // A source of random numbers in [0, 1); by default a generator seeded once
-// from the system's entropy source.
+// from the system's entropy source. Each defaultRandomFraction() has a
+// generator of its own, so generations on several threads share none.
 using RandomFraction = std::function<double()>;
 RandomFraction defaultRandomFraction();
 

@@ -156,7 +156,7 @@ expect 1 'keep.xls: not a folder' -- batch --output-dir "$scratch/keep.xls" "$ba
 # written; so is a roster workbook that would be replaced by its own output.
 expect 2 'a/otters.csv and .*/b/otters.json would both be written to .*clash/otters.xls' -- \
   batch --output-dir "$scratch/clash" "$batch_in/bears.json" "$batch_in/a/otters.csv" "$batch_in/b/otters.json"
-expect 2 'bears.json and .*bears.json would both be written' -- batch --output-dir "$scratch/clash" "$batch_in/bears.json" "$batch_in/bears.json"
+expect 2 'bears.json is named twice' -- batch --output-dir "$scratch/clash" "$batch_in/bears.json" "$batch_in/../batch-in/bears.json"
 [ -e "$scratch/clash" ] && { echo "FAIL: a refused batch made its folder"; failures=$((failures + 1)); }
 cp "$roster_fixtures/libreoffice.xls" "$scratch/league/out/own.xls"
 expect 2 'own.xls would be replaced by its own workbook' -- batch --output-dir "$scratch/league/out" "$scratch/league/out/own.xls"
