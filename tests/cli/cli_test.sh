@@ -132,7 +132,10 @@ for name in bears otters Otters eagles.2026; do
   head -c 4 "$scratch/league/out/$name.png" | grep -q PNG || { echo "FAIL: batch: $name.png"; failures=$((failures + 1)); }
   head -c 5 "$scratch/league/out/$name.pdf" | grep -q '%PDF-' || { echo "FAIL: batch: $name.pdf"; failures=$((failures + 1)); }
 done
-# The same workbook as generate makes from the same roster.
+# The same picture and workbook as generate makes from the same roster.
+"$kelvaron" generate --roster "$batch_in/bears.json" --picture "$scratch/bears-generate.png" 2>/dev/null
+cmp -s "$scratch/bears-generate.png" "$scratch/league/out/bears.png" ||
+  { echo "FAIL: batch: bears.png differs from generate's"; failures=$((failures + 1)); }
 LC_ALL=C.UTF-8 "$kelvaron" batch --output-dir "$scratch/hashed" --jobs 1 "$fixtures/roster27.json" 2>/dev/null
 [ "$(sha256sum < "$scratch/hashed/roster27.xls" | cut -d' ' -f1)" = 98253a93bf483323e933fa9e56464f0221fb85577724995cca59f2f6792e9641 ] ||
   { echo "FAIL: batch: roster27.xls differs from generate's"; failures=$((failures + 1)); }
