@@ -10,13 +10,16 @@
 // parsed number formats thread-local; each generation draws its workbook
 // name from a generator of its own, in a scratch folder of its own.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -155,6 +158,38 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
     return std::nullopt;
 }
 
+// For the life of a run, SIGINT and SIGTERM stop it after the rosters in
+// progress, so no scratch folder or half-made output is left behind; a
+// second signal ends the process at once. An interrupt that was ignored
+// when the process started (a background job of a script) stays ignored.
+class StopOnSignal {
+  public:
+    StopOnSignal() {
+        stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = [](int) { stopRequested = 1; };
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+        }
+    }
+    ~StopOnSignal() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+    bool requested() const { return stopRequested != 0; }
+
+  private:
+    static constexpr std::array<int, 2> kSignals{SIGINT, SIGTERM};
+    static inline volatile std::sig_atomic_t stopRequested = 0;
+    std::array<struct sigaction, 2> previous_{};
+};
+
 // Reads one roster and writes its outputs; the lines saying what went
 // wrong, each naming the roster file, or none.
 QStringList runOne(const BatchRoster& roster, const workbook::GenerationOptions& options) {
@@ -205,24 +240,38 @@ int runBatchCommand(const std::vector<std::string>& args) {
 
     const std::size_t total = options.rosters.size();
     BatchProgress progress(stderr, total, ::isatty(::fileno(stderr)) == 1);
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> anyFailed{false};
+    const StopOnSignal stop;
+    std::atomic<std::size_t> next{0}, failed{0}, written{0};
+    std::atomic<std::size_t> running{
+        std::min<std::size_t>(static_cast<std::size_t>(options.jobs), total)};
     auto work = [&] {
-        for (std::size_t i = next++; i < total; i = next++) {
+        for (std::size_t i = next++; i < total && !stop.requested(); i = next++) {
             const QStringList lines = runOne(options.rosters[i], generationOptions);
-            if (!lines.isEmpty()) {
-                anyFailed = true;
+            if (lines.isEmpty()) {
+                ++written;
+            } else {
+                ++failed;
                 progress.message(lines.join(QLatin1Char('\n')));
             }
             progress.rosterDone();
         }
+        if (--running == 0) progress.finish();
     };
     std::vector<std::thread> workers;
-    const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), total);
-    for (std::size_t j = 0; j < jobs; ++j) workers.emplace_back(work);
-    progress.waitUntilDone();
+    for (std::size_t j = running; j > 0; --j) workers.emplace_back(work);
+    progress.waitUntilFinished();
     for (std::thread& worker : workers) worker.join();
-    return anyFailed ? kExitFailure : kExitOk;
+
+    const std::size_t done = written + failed;
+    if (done < total)
+        std::fprintf(stderr,
+                     "kelvaron batch: stopped: %zu of %zu rosters written, %zu failed, %zu not "
+                     "started\n",
+                     written.load(), total, failed.load(), total - done);
+    else if (failed > 0)
+        std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; the others were written\n",
+                     failed.load(), total);
+    return done == total && failed == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace kelvaron::app

@@ -75,13 +75,21 @@ void BatchProgress::rosterDone() {
     changed_.notify_one();
 }
 
-void BatchProgress::waitUntilDone() {
+void BatchProgress::finish() {
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    changed_.notify_one();
+}
+
+void BatchProgress::waitUntilFinished() {
     std::unique_lock lock(mutex_);
     // At most ten redraws a second, however fast the rosters go.
     Clock::time_point drawn = Clock::now();
-    while (done_ < total_) {
+    while (!finished_) {
         changed_.wait_for(lock, std::chrono::milliseconds(200));
-        if (drawBar_ && Clock::now() - drawn >= std::chrono::milliseconds(100)) {
+        if (drawBar_ && !finished_ && Clock::now() - drawn >= std::chrono::milliseconds(100)) {
             drawLocked();
             drawn = Clock::now();
         }

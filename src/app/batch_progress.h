@@ -28,9 +28,11 @@ class BatchProgress {
     void message(const QString& text);
     // One more roster is done, written or failed. Any thread.
     void rosterDone();
-    // Redraws the bar while rosters remain (a few times a second), then
-    // draws it complete and ends its line. The thread that made this.
-    void waitUntilDone();
+    // No more rosters will be done (all are, or the run was stopped). Any thread.
+    void finish();
+    // Redraws the bar (a few times a second) until finish(), then draws it
+    // once more and ends its line. The thread that made this.
+    void waitUntilFinished();
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -43,6 +45,7 @@ class BatchProgress {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::size_t done_ = 0;
+    bool finished_ = false;
 };
 
 }  // namespace kelvaron::app

@@ -43,8 +43,12 @@ std::string drawn(bool terminal) {
                 if (i == 1) progress.message(QStringLiteral("kelvaron batch: b.json: refused"));
                 progress.rosterDone();
             });
-        progress.waitUntilDone();
-        for (std::thread& worker : workers) worker.join();
+        std::thread last([&] {
+            for (std::thread& worker : workers) worker.join();
+            progress.finish();
+        });
+        progress.waitUntilFinished();
+        last.join();
     }
     std::rewind(file);
     std::string text;

@@ -152,6 +152,9 @@ code=$?
   { echo "FAIL: batch with failing rosters: exit $code, output: $out, wrote: $(ls "$scratch/mixed")"; failures=$((failures + 1)); }
 # Not a terminal: no progress bar, only the failures.
 grep -q $'\r\|rosters/s' <<<"$out" && { echo "FAIL: batch drew progress off a terminal"; failures=$((failures + 1)); }
+# A failure count closes a run where some failed.
+grep -q '2 of 4 rosters failed; the others were written' <<<"$out" ||
+  { echo "FAIL: batch: no count of the failed rosters: $out"; failures=$((failures + 1)); }
 # A folder that cannot be made fails before any roster is read.
 expect 1 'keep.xls: not a folder' -- batch --output-dir "$scratch/keep.xls" "$batch_in/bears.json"
 
@@ -174,6 +177,22 @@ expect 2 '--picture takes png or bmp, not gif' -- batch --output-dir "$scratch/u
 expect 2 'not .*roster.xlsx' -- batch --output-dir "$scratch/u" "$scratch/roster.xlsx"
 expect 2 'unknown option --colour' -- batch --output-dir "$scratch/u" --colour "$batch_in/bears.json"
 [ -e "$scratch/u" ] && { echo "FAIL: a batch refused for its arguments made its folder"; failures=$((failures + 1)); }
+
+# SIGTERM (or Ctrl-C) stops the run after the rosters in progress: what was
+# written is whole, nothing is left in the folder or in TEMP, exit 1.
+mkdir -p "$scratch/many"
+for i in $(seq 1 300); do cp "$fixtures/roster27.json" "$scratch/many/team$i.json"; done
+"$kelvaron" batch --output-dir "$scratch/stopped" --picture png --jobs 2 "$scratch/many/"*.json 2>"$scratch/stopped.err" &
+pid=$!
+for _ in $(seq 200); do [ -n "$(ls "$scratch/stopped" 2>/dev/null)" ] && break; sleep 0.05; done
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+written=$(ls "$scratch/stopped" | grep -c '\.xls$')
+{ [ "$code" = 1 ] && grep -q "stopped: $written of 300 rosters written, 0 failed" "$scratch/stopped.err" &&
+  [ "$written" -lt 300 ] && [ "$(ls "$scratch/stopped" | grep -c '\.png$')" = "$written" ] &&
+  [ -z "$(ls -A "$scratch/stopped" | grep '^\.')" ] && [ -z "$(ls -A "$TEMP")" ]; } ||
+  { echo "FAIL: batch stopped by SIGTERM: exit $code, $written written, $(cat "$scratch/stopped.err")"; failures=$((failures + 1)); }
 
 # On a terminal the progress bar is drawn in place and ends complete.
 if script -qec true /dev/null >/dev/null 2>&1; then
