@@ -132,10 +132,11 @@ void encodePng(benchmark::State& state) {
     pixels(state, s.whole.size());
 }
 // players, level, strategy (Default, Filtered, Rle, HuffmanOnly), filter
-// (None, Sub, Up, MinSum).
+// (None, Sub, Up, MinSum, UpOnRepeats).
 BENCHMARK(encodePng)
     ->ArgsProduct({{27, 10000}, {1}, {0, 1, 2, 3}, {0, 1, 2, 3}})
     ->ArgsProduct({{27, 10000}, {3, 6}, {0, 2}, {2}})
+    ->ArgsProduct({{27, 10000}, {1, 2}, {0, 2}, {4}})
     ->Unit(benchmark::kMillisecond);
 
 void encodeBmp(benchmark::State& state) {

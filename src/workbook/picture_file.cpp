@@ -11,9 +11,11 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "shell/file_helpers.h"
+#include "workbook/parallel_deflate.h"
 
 namespace kelvaron::workbook {
 
@@ -56,20 +58,14 @@ bool forEachStrip(const PictureSource& picture, int stripRows, bool bottomUp, Us
 }
 
 // PNG: signature, header, resolution, the compressed rows in IDAT chunks
-// of up to 64 KiB as zlib hands them out, end.
+// of 64 KiB, end.
 class PngWriter {
   public:
-    PngWriter(QIODevice& out, const PngSettings& settings) : out_(out), chunk_(1 << 16) {
-        static constexpr int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, Z_HUFFMAN_ONLY};
-        if (deflateInit2(&z_, std::clamp(settings.level, 0, 9), Z_DEFLATED, 15, 8,
-                         strategies[static_cast<int>(settings.strategy)]) != Z_OK)
-            throw std::runtime_error("the picture could not be compressed (zlib would not start)");
-        z_.next_out = chunk_.data();
-        z_.avail_out = static_cast<uInt>(chunk_.size());
-    }
-    ~PngWriter() { deflateEnd(&z_); }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
+    PngWriter(QIODevice& out, const PngSettings& settings)
+        : out_(out),
+          deflate_(
+              settings.level, zlibStrategy(settings.strategy), compressingThreads(settings),
+              [this](const std::uint8_t* data, std::size_t size) { return keep(data, size); }) {}
 
     bool chunk(const char* type, const std::uint8_t* data, std::size_t size) {
         std::uint8_t head[8];
@@ -83,32 +79,36 @@ class PngWriter {
                writeAll(out_, tail, 4);
     }
 
-    // Compresses one filtered row (or, with `finish`, what is left).
+    // Compresses one filtered row; with `finish`, ends the stream as well.
     bool compress(const std::uint8_t* data, std::size_t size, bool finish) {
-        z_.next_in = const_cast<Bytef*>(data);
-        z_.avail_in = static_cast<uInt>(size);
-        for (;;) {
-            const int status = deflate(&z_, finish ? Z_FINISH : Z_NO_FLUSH);
-            if (status == Z_STREAM_ERROR)
-                throw std::runtime_error("the picture could not be compressed");
-            if (z_.avail_out == 0 && !flushChunk()) return false;
-            if (finish ? status == Z_STREAM_END : z_.avail_in == 0) break;
-        }
-        return !finish || flushChunk();
+        if (size > 0 && !deflate_.add(data, size)) return false;
+        if (!finish) return true;
+        return deflate_.finish() && (compressed_.empty() || flush());
     }
 
   private:
-    bool flushChunk() {
-        const std::size_t used = chunk_.size() - z_.avail_out;
-        if (used > 0 && !chunk("IDAT", chunk_.data(), used)) return false;
-        z_.next_out = chunk_.data();
-        z_.avail_out = static_cast<uInt>(chunk_.size());
-        return true;
+    static int zlibStrategy(PngStrategy strategy) {
+        static constexpr int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, Z_HUFFMAN_ONLY};
+        return strategies[static_cast<int>(strategy)];
+    }
+    static int compressingThreads(const PngSettings& settings) {
+        if (settings.threads > 0) return settings.threads;
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    }
+    bool keep(const std::uint8_t* data, std::size_t size) {
+        compressed_.insert(compressed_.end(), data, data + size);
+        return compressed_.size() < kIdatBytes || flush();
+    }
+    bool flush() {
+        const bool written = chunk("IDAT", compressed_.data(), compressed_.size());
+        compressed_.clear();
+        return written;
     }
 
+    static constexpr std::size_t kIdatBytes = std::size_t{1} << 16;
     QIODevice& out_;
-    z_stream z_{};
-    std::vector<std::uint8_t> chunk_;
+    std::vector<std::uint8_t> compressed_;
+    ParallelDeflate deflate_;  // last: its workers stop before the rest goes
 };
 
 // Sum of the filtered bytes taken as signed differences: the usual measure
@@ -168,7 +168,8 @@ bool writePng(QIODevice& out, const PictureSource& picture, const PngSettings& s
         filtered[f][0] = static_cast<std::uint8_t>(f);
     }
     const PngFilter filter = settings.filter;
-    const bool wantNone = filter == PngFilter::None || filter == PngFilter::MinSum;
+    const bool wantNone = filter == PngFilter::None || filter == PngFilter::MinSum ||
+                          filter == PngFilter::UpOnRepeats;
     const bool wantSub = filter == PngFilter::Sub || filter == PngFilter::MinSum;
     const bool wantUp = filter == PngFilter::Up || filter == PngFilter::MinSum;
     const QRgb* previousPixels = nullptr;  // the row above, while it is still in the strip
@@ -178,7 +179,8 @@ bool writePng(QIODevice& out, const PictureSource& picture, const PngSettings& s
         for (int y = 0; y < strip.height(); ++y) {
             const auto* pixels = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
             const bool sameAsAbove =
-                filter == PngFilter::Up && previousPixels != nullptr &&
+                (filter == PngFilter::Up || filter == PngFilter::UpOnRepeats) &&
+                previousPixels != nullptr &&
                 std::memcmp(pixels, previousPixels, static_cast<std::size_t>(width) * 4) == 0;
             previousPixels = y + 1 < strip.height() ? pixels : nullptr;
             if (sameAsAbove) {
@@ -207,7 +209,9 @@ bool writePng(QIODevice& out, const PictureSource& picture, const PngSettings& s
                 for (std::size_t k = 0; k < rowBytes; ++k)
                     up[k] = static_cast<std::uint8_t>(current[k] - previous[k]);
             }
-            std::size_t chosen = filter == PngFilter::None ? 0 : filter == PngFilter::Sub ? 1 : 2;
+            std::size_t chosen = filter == PngFilter::None || filter == PngFilter::UpOnRepeats ? 0
+                                 : filter == PngFilter::Sub                                    ? 1
+                                                                                               : 2;
             if (filter == PngFilter::MinSum) {
                 std::uint64_t best = UINT64_MAX;
                 for (std::size_t f = 0; f < filtered.size(); ++f) {

@@ -34,19 +34,26 @@ PictureSource pictureSource(const QImage& image);
 // How each PNG row is filtered before compression: None keeps the bytes,
 // Sub takes the difference to the pixel on the left, Up to the pixel above
 // (a row like the one above becomes zeros), MinSum picks per row the one of
-// the three with the smallest sum of absolute differences.
-enum class PngFilter { None, Sub, Up, MinSum };
+// the three with the smallest sum of absolute differences, UpOnRepeats takes
+// Up for a row that repeats the one above and None for the others.
+enum class PngFilter { None, Sub, Up, MinSum, UpOnRepeats };
 // zlib's strategies.
 enum class PngStrategy { Default, Filtered, Rle, HuffmanOnly };
 
 // Chosen by measurement on the roster sheet (bench/picture_encoding.cpp):
-// Up turns the many repeated rows into runs of zeros, which zlib's run
-// length strategy compresses several times faster than its default matcher
-// at the same or a smaller size.
+// zlib's fastest level with its default matcher on unfiltered rows is the
+// quickest of all and gives the smallest files but one; the sheet's repeated
+// rows lie within zlib's window and compress as matches one row back, so Up
+// (or adaptive) filtering only adds work. Against Qt's encoder at the
+// setting used before: 9 ms and 187 kB for the 27-player sheet instead of
+// 19 ms and 259 kB, 163 ms and 4.0 MB for the 16,384-pixel one instead of
+// 344 ms and 5.7 MB.
 struct PngSettings {
     int level = 1;  // zlib 0-9
-    PngStrategy strategy = PngStrategy::Rle;
-    PngFilter filter = PngFilter::Up;
+    PngStrategy strategy = PngStrategy::Default;
+    PngFilter filter = PngFilter::None;
+    // Threads compressing while the rows are drawn; 0: one per processor.
+    int threads = 0;
 };
 
 // Rows drawn and encoded at a time.
