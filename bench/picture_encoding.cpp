@@ -166,17 +166,23 @@ void encodeWithQt(benchmark::State& state) {
 }
 BENCHMARK(encodeWithQt)->ArgsProduct({{27, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The headless path: strips drawn and encoded as they come.
+// The headless path: strips drawn and encoded as they come, the rows
+// compressed on that many threads (0: one per processor). Wall time counts.
 void drawAndEncodePng(benchmark::State& state) {
     const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
     const workbook::PictureSource source = workbook::pictureSource(*s.picture);
+    workbook::PngSettings settings;
+    settings.threads = static_cast<int>(state.range(1));
     for (auto _ : state) {
         CountingDevice out;
-        workbook::writePng(out, source);
+        workbook::writePng(out, source, settings);
     }
     pixels(state, s.whole.size());
 }
-BENCHMARK(drawAndEncodePng)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawAndEncodePng)
+    ->ArgsProduct({{27, 1000, 10000}, {1, 2, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
