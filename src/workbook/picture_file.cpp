@@ -111,6 +111,15 @@ class PngWriter {
     ParallelDeflate deflate_;  // last: its workers stop before the rest goes
 };
 
+// A row of RGB32 pixels as PNG's RGB bytes.
+void toRgb(const QRgb* pixels, std::uint8_t* rgb, int width) {
+    for (int x = 0; x < width; ++x, rgb += 3) {
+        rgb[0] = static_cast<std::uint8_t>(qRed(pixels[x]));
+        rgb[1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
+        rgb[2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
+    }
+}
+
 // Sum of the filtered bytes taken as signed differences: the usual measure
 // of how well a filter flattened a row.
 std::uint64_t differenceSum(const std::uint8_t* row, std::size_t size) {
@@ -179,10 +188,18 @@ bool writePng(QIODevice& out, const PictureSource& picture, const PngSettings& s
         for (int y = 0; y < strip.height(); ++y) {
             const auto* pixels = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
             const bool sameAsAbove =
-                (filter == PngFilter::Up || filter == PngFilter::UpOnRepeats) &&
+                (filter == PngFilter::Up || filter == PngFilter::UpOnRepeats ||
+                 filter == PngFilter::None) &&
                 previousPixels != nullptr &&
                 std::memcmp(pixels, previousPixels, static_cast<std::size_t>(width) * 4) == 0;
             previousPixels = y + 1 < strip.height() ? pixels : nullptr;
+            if (filter == PngFilter::None) {
+                // Unfiltered rows go straight from the pixels; a repeated
+                // row is already in place.
+                if (!sameAsAbove) toRgb(pixels, filtered[0].data() + 1, width);
+                if (!png.compress(filtered[0].data(), rowBytes + 1, false)) return false;
+                continue;
+            }
             if (sameAsAbove) {
                 // The row above repeated: Up gives zeros, and `current`
                 // already holds this row for the next one.
@@ -193,11 +210,7 @@ bool writePng(QIODevice& out, const PictureSource& picture, const PngSettings& s
             }
             upRowIsZeros = false;
             std::swap(previous, current);
-            for (int x = 0; x < width; ++x) {
-                current[3 * x] = static_cast<std::uint8_t>(qRed(pixels[x]));
-                current[3 * x + 1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
-                current[3 * x + 2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
-            }
+            toRgb(pixels, current.data(), width);
             if (wantNone) std::memcpy(filtered[0].data() + 1, current.data(), rowBytes);
             if (wantSub) {
                 std::uint8_t* sub = filtered[1].data() + 1;
