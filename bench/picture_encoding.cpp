@@ -167,7 +167,8 @@ void encodeWithQt(benchmark::State& state) {
 BENCHMARK(encodeWithQt)->ArgsProduct({{27, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The headless path: strips drawn and encoded as they come, the rows
-// compressed on that many threads (0: one per processor). Wall time counts.
+// compressed on that many threads (0: one per processor, at most three).
+// Wall time counts.
 void drawAndEncodePng(benchmark::State& state) {
     const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
     const workbook::PictureSource source = workbook::pictureSource(*s.picture);

@@ -93,7 +93,9 @@ class PngWriter {
     }
     static int compressingThreads(const PngSettings& settings) {
         if (settings.threads > 0) return settings.threads;
-        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        // Drawing keeps about three compressing threads busy; more would
+        // only hold memory.
+        return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 3);
     }
     bool keep(const std::uint8_t* data, std::size_t size) {
         compressed_.insert(compressed_.end(), data, data + size);

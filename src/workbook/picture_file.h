@@ -52,7 +52,8 @@ struct PngSettings {
     int level = 1;  // zlib 0-9
     PngStrategy strategy = PngStrategy::Default;
     PngFilter filter = PngFilter::None;
-    // Threads compressing while the rows are drawn; 0: one per processor.
+    // Threads compressing while the rows are drawn; 0: one per processor,
+    // at most three.
     int threads = 0;
 };
 
