@@ -20,9 +20,8 @@ ParallelDeflate::ParallelDeflate(int level, int strategy, int threads, Sink sink
       strategy_(strategy),
       pieceBytes_(std::max(pieceBytes, kWindow)),
       maxInFlight_(2 * static_cast<std::size_t>(std::max(threads, 1)) + 1),
-      sink_(std::move(sink)),
-      current_(std::make_unique<Piece>()) {
-    current_->input.reserve(pieceBytes_);
+      sink_(std::move(sink)) {
+    current_ = freshPiece();
     for (int k = 0; k < std::max(threads, 1); ++k) workers_.emplace_back([this] { work(); });
 }
 
@@ -59,7 +58,7 @@ bool ParallelDeflate::finish() {
 // then writes what is done, waiting while too many pieces are on the way
 // (or, for the last piece, until all are written).
 bool ParallelDeflate::submit(bool last) {
-    std::shared_ptr<Piece> piece(current_.release());
+    std::shared_ptr<Piece> piece = std::move(current_);
     piece->last = last;
     piece->dictionary = std::move(tail_);
     const std::vector<std::uint8_t>& input = piece->input;
@@ -78,11 +77,26 @@ bool ParallelDeflate::submit(bool last) {
         inFlight_.push_back(piece);
     }
     workWaiting_.notify_one();
-    if (!last) {
-        current_ = std::make_unique<Piece>();
-        current_->input.reserve(pieceBytes_);
-    }
+    if (!last) current_ = freshPiece();
     return drain(last ? 0 : maxInFlight_ - 1);
+}
+
+// A piece to fill: a written one when there is one, so that its buffers
+// (and the memory pages behind them) serve again.
+std::shared_ptr<ParallelDeflate::Piece> ParallelDeflate::freshPiece() {
+    std::shared_ptr<Piece> piece;
+    if (spare_.empty()) {
+        piece = std::make_shared<Piece>();
+        piece->input.reserve(pieceBytes_);
+    } else {
+        piece = std::move(spare_.back());
+        spare_.pop_back();
+        piece->input.clear();
+        piece->inputSize = 0;
+        piece->adler = 1;
+        piece->last = piece->done = piece->failed = false;
+    }
+    return piece;
 }
 
 bool ParallelDeflate::drain(std::size_t keep) {
@@ -108,6 +122,7 @@ bool ParallelDeflate::drain(std::size_t keep) {
         adler_ = adler32_combine(adler_, front->adler, static_cast<z_off_t>(front->inputSize));
         if (!front->output.empty() && !sink_(front->output.data(), front->output.size()))
             return false;
+        spare_.push_back(std::move(front));
     }
 }
 
@@ -155,8 +170,6 @@ bool ParallelDeflate::compress(void* opaque, Piece& piece) const {
     piece.output.resize(piece.output.size() - stream.avail_out);
     piece.adler = adler32(1L, input.data(), static_cast<uInt>(input.size()));
     piece.inputSize = input.size();
-    piece.input = {};
-    piece.dictionary = {};
     return ok;
 }
 

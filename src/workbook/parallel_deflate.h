@@ -47,6 +47,7 @@ class ParallelDeflate {
         bool failed = false;
     };
 
+    std::shared_ptr<Piece> freshPiece();
     bool submit(bool last);
     bool drain(std::size_t keep);
     void work();
@@ -55,7 +56,8 @@ class ParallelDeflate {
     const int level_, strategy_;
     const std::size_t pieceBytes_, maxInFlight_;
     Sink sink_;
-    std::unique_ptr<Piece> current_;
+    std::shared_ptr<Piece> current_;
+    std::vector<std::shared_ptr<Piece>> spare_;  // written pieces, their buffers kept for reuse
     std::vector<std::uint8_t> tail_;  // the last 32 KiB given, the next piece's dictionary
     unsigned long adler_ = 1;
     bool headerWritten_ = false;
