@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench_roster.h"
 #include "roster/roster.h"
 #include "shell/settings_store.h"
 
@@ -18,17 +19,7 @@ namespace {
 
 using namespace kelvaron;
 
-roster::Roster rosterOf(int players) {
-    roster::Roster roster;
-    roster.team = QStringLiteral("Riverside Hawks");
-    roster.coachName = QStringLiteral("Rhea Calloway");
-    for (int i = 1; i <= players; ++i)
-        roster.players.push_back(
-            {QStringLiteral("Player %1").arg(i), QStringLiteral("%1/15/2005").arg(1 + i % 12),
-             QStringLiteral("555 %1").arg(1000 + i % 9000),
-             QStringLiteral("p%1@example.org").arg(i), QStringLiteral("Parent %1").arg(i)});
-    return roster;
-}
+using bench::rosterOf;
 
 void BM_AutosaveOneChange(benchmark::State& state) {
     roster::Roster shown = rosterOf(static_cast<int>(state.range(0)));

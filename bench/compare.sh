@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# The speed record: our headless generation (a whole process, from start to the
-# workbook and its PNG picture written) against python3-xlwt writing the same
-# workbook, and against LibreOffice rendering our workbook to PNG, for rosters
-# of several sizes. Prints the median wall time and the peak memory (maximum
-# resident set) of each, and the ratios.
+# The speed record: our headless commands as whole processes, from start to
+# every file written, against python3-xlwt writing the same workbooks in the
+# same run, for each case we hold ourselves to. Prints a table with the
+# median wall time, the spread of the runs, the CPU time and the peak memory
+# (maximum resident set) of each side, the ratio and the goal, and writes it
+# to the record file.
 #
 #   bench/compare.sh [path/to/kelvaron]
 #
-#   SIZES="27 1000 10000"   roster sizes (players)
-#   REPS=5                  runs per tool and size (the median is shown)
-#   SOFFICE_REPS=3          runs of LibreOffice per size (it is slow)
-#   NO_SOFFICE=1            leave LibreOffice out
+#   REPS=7                      runs of each command (the median is shown)
+#   RECORD=bench/results/compare.md   where the table is written ("-": nowhere)
+#   SOFFICE=1                   also time LibreOffice turning our 27- and
+#                               1,000-player workbooks into PNG (slow)
 #
-# Needs /usr/bin/python3 with xlwt, and /usr/bin/time; soffice is optional.
+# Needs /usr/bin/python3 with xlwt, and /usr/bin/time; run it on a quiet
+# machine, the figures are only as steady as the machine is.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -23,28 +25,28 @@ if [ -z "$kelvaron" ]; then
   done
 fi
 [ -x "${kelvaron:-}" ] || { echo "compare: no kelvaron executable (pass its path)" >&2; exit 2; }
+kelvaron=$(cd "$(dirname "$kelvaron")" && pwd)/$(basename "$kelvaron")
 python=/usr/bin/python3
 "$python" -c 'import xlwt' 2>/dev/null || { echo "compare: $python has no xlwt" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "compare: /usr/bin/time is missing" >&2; exit 2; }
-sizes=${SIZES:-27 1000 10000}
-reps=${REPS:-5}
-soffice_reps=${SOFFICE_REPS:-3}
-soffice=$(command -v soffice || true)
-[ -n "${NO_SOFFICE:-}" ] && soffice=
+reps=${REPS:-7}
+record=${RECORD:-$here/results/compare.md}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 export TEMP=$work/temp
-mkdir -p "$TEMP"
+mkdir -p "$TEMP" "$work/out"
 
-# Runs a command `reps` times; prints "<median wall ms> <median cpu ms> <max peak KB>"
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+
+# Runs a command `reps` times after one warm-up run; prints
+# "<median wall ms> <min wall ms> <max wall ms> <median cpu ms> <max peak KB>"
 # (cpu = user + system time of the process and its children).
 measure() {
-  local count=$1
-  shift
   local walls=() cpus=() peak=0 start end kb user sys
-  for ((i = 0; i < count; i++)); do
+  "$@" >"$work/out.log" 2>&1 || { echo "compare: failed: $*" >&2; cat "$work/out.log" >&2; exit 1; }
+  for ((i = 0; i < reps; i++)); do
     start=$(date +%s%N)
     if ! /usr/bin/time -f '%M %U %S' -o "$work/rss" "$@" >"$work/out.log" 2>&1; then
       echo "compare: failed: $*" >&2
@@ -52,63 +54,101 @@ measure() {
       exit 1
     fi
     end=$(date +%s%N)
-    walls+=($(((end - start) / 1000000)))
+    walls+=("$(((end - start) / 1000000))")
     read -r kb user sys < <(tail -n 1 "$work/rss")
-    cpus+=($(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%d", (u + s) * 1000}'))
+    cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%d", (u + s) * 1000}')")
     [ "$kb" -gt "$peak" ] && peak=$kb
   done
-  echo "$(median "${walls[@]}") $(median "${cpus[@]}") $peak"
+  local sorted
+  sorted=$(printf '%s\n' "${walls[@]}" | sort -n)
+  echo "$(median "${walls[@]}") $(head -n 1 <<<"$sorted") $(tail -n 1 <<<"$sorted") $(median "${cpus[@]}") $peak"
 }
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
-if [ -n "$soffice" ]; then
+for n in 27 1000 10000; do "$python" "$here/make_roster.py" "$n" "$work/roster$n.json"; done
+league=()
+xlwt_league=()
+for i in $(seq -w 1 100); do
+  cp "$work/roster27.json" "$work/team$i.json"
+  league+=("$work/team$i.json")
+  xlwt_league+=("$work/team$i.json" "$work/out/x-team$i.xls")
+done
+
+# The commands timed (/usr/bin/time runs programs, not shell functions).
+gen() { local n=$1; shift; measure "$kelvaron" generate --roster "$work/roster$n.json" --output "$work/out/k$n.xls" "$@"; }
+xl() { measure "$python" "$here/xlwt_roster.py" "$work/roster$1.json" "$work/out/x$1.xls"; }
+
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+rows=()
+# case | kelvaron figures | xlwt figures | goal (ratio of wall times, or MB)
+# An empty figure means its measure failed (and said why): stop there.
+add() {
+  [ -n "$2" ] && [ -n "$3" ] || exit 1
+  rows+=("$1|$2|$3|$4")
+  echo "compare: $1 done" >&2
+}
+
+x27=$(xl 27)
+x1000=$(xl 1000)
+x10000=$(xl 10000)
+add "27 players, workbook + PNG picture" "$(gen 27 --picture "$work/out/k27.png")" "$x27" "0.6"
+add "1,000 players, workbook only" "$(gen 1000)" "$x1000" "0.3"
+add "1,000 players, workbook + PNG" "$(gen 1000 --picture "$work/out/k1000.png")" "$x1000" "2.0"
+add "10,000 players, workbook only" "$(gen 10000)" "$x10000" "0.25"
+k10000png=$(gen 10000 --picture "$work/out/k10000.png")
+add "10,000 players, workbook + PNG" "$k10000png" "$x10000" "1.0"
+add "10,000 players, peak memory with PNG" "$k10000png" "$x10000" "96MB"
+if "$kelvaron" batch --help >/dev/null 2>&1; then
+  add "100 rosters of 27, workbooks + PNGs, one command" \
+    "$(measure "$kelvaron" batch --output-dir "$work/out/league" --picture png "${league[@]}")" \
+    "$(measure "$python" "$here/xlwt_roster.py" "${xlwt_league[@]}")" "1.0"
+else
+  echo "compare: $kelvaron has no batch command; that case is left out" >&2
+fi
+if [ -n "${SOFFICE:-}" ] && soffice=$(command -v soffice); then
   profile=$work/soffice-profile
-  # The first start creates the profile: keep it out of the figures.
-  "$python" "$here/make_roster.py" 1 "$work/warm.json"
-  "$kelvaron" generate --roster "$work/warm.json" --output "$work/warm.xls" >/dev/null
-  "$soffice" -env:UserInstallation="file://$profile" --headless --convert-to png \
-    --outdir "$work/png" "$work/warm.xls" >/dev/null 2>&1 || true
+  for n in 27 1000; do
+    add "LibreOffice: our $n-player workbook to PNG (for scale)" "$(gen "$n")" \
+      "$(measure "$soffice" -env:UserInstallation="file://$profile" --headless --convert-to png \
+        --outdir "$work/out/png" "$work/out/k$n.xls")" "-"
+  done
 fi
 
-rows=()
-for n in $sizes; do
-  "$python" "$here/make_roster.py" "$n" "$work/roster$n.json"
-  k=$(measure "$reps" "$kelvaron" generate --roster "$work/roster$n.json" \
-    --output "$work/k$n.xls" --picture "$work/k$n.png") || exit 1
-  k2=$(measure "$reps" "$kelvaron" generate --roster "$work/roster$n.json" --output "$work/k$n-only.xls") || exit 1
-  x=$(measure "$reps" "$python" "$here/xlwt_roster.py" "$work/roster$n.json" "$work/x$n.xls") || exit 1
-  s="- - -"
-  if [ -n "$soffice" ]; then
-    s=$(measure "$soffice_reps" "$soffice" -env:UserInstallation="file://$profile" \
-      --headless --convert-to png --outdir "$work/png" "$work/k$n.xls") || exit 1
-  fi
-  rows+=("$n $k $k2 $x $s")
-  echo "compare: $n players done" >&2
-done
-
-cell() { if [ "$1" = - ]; then echo "-"; else awk -v w="$1" -v c="$2" -v kb="$3" 'BEGIN {printf "%8d %8d %6.1f", w, c, kb / 1024}'; fi; }
-ratio() { if [ "$2" = - ] || [ "$2" = 0 ]; then echo "-"; else awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; fi; }
-
-echo
-echo "kelvaron: $kelvaron"
-echo "runs: $reps each (LibreOffice $soffice_reps); medians of whole processes: wall ms, cpu ms (user+sys), peak RSS MB"
-echo
-printf '%8s | %-25s | %-25s | %-25s | %-25s\n' "" "kelvaron xls+png" "kelvaron xls only" "python3-xlwt xls" "LibreOffice xls->png"
-printf '%8s | %-25s | %-25s | %-25s | %-25s\n' players "wall ms   cpu ms  MB" "wall ms   cpu ms  MB" \
-  "wall ms   cpu ms  MB" "wall ms   cpu ms  MB"
-for row in "${rows[@]}"; do
-  read -r n kw kc km k2w k2c k2m xw xc xm sw sc sm <<<"$row"
-  printf '%8s | %-25s | %-25s | %-25s | %-25s\n' "$n" "$(cell "$kw" "$kc" "$km")" "$(cell "$k2w" "$k2c" "$k2m")" \
-    "$(cell "$xw" "$xc" "$xm")" "$(cell "$sw" "$sc" "$sm")"
-done
-echo
-printf '%8s | %-27s | %-27s | %-27s\n' "" "kelvaron xls+png / xlwt" "kelvaron xls only / xlwt" "kelvaron xls+png / LibreOffice"
-printf '%8s | %-27s | %-27s | %-27s\n' players "wall   cpu   memory" "wall   cpu   memory" "wall   cpu   memory"
-for row in "${rows[@]}"; do
-  read -r n kw kc km k2w k2c k2m xw xc xm sw sc sm <<<"$row"
-  r() { printf '%-6s %-5s %-6s' "$(ratio "$1" "$4")" "$(ratio "$2" "$5")" "$(ratio "$3" "$6")"; }
-  printf '%8s | %-27s | %-27s | %-27s\n' "$n" "$(r "$kw" "$kc" "$km" "$xw" "$xc" "$xm")" \
-    "$(r "$k2w" "$k2c" "$k2m" "$xw" "$xc" "$xm")" "$(r "$kw" "$kc" "$km" "$sw" "$sc" "$sm")"
-done
-echo
-echo "Goals: kelvaron xls+png / xlwt <= 1.00 at 27 players; <= 0.25 at 10,000 players."
+report() {
+  echo "# bench/compare.sh, $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo
+  echo "kelvaron $("$kelvaron" --version | awk '{print $2}') ($(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?')),"
+  echo "$(nproc) cores, load average before the run: $load."
+  echo "Whole processes, $reps runs each after a warm-up: median wall time (min-max), CPU"
+  echo "(user+system), peak resident memory. The right-hand side is python3-xlwt writing the"
+  echo "same workbooks (no picture) in one process."
+  echo
+  echo "| case | kelvaron ms (min-max) | cpu ms | MB | xlwt ms (min-max) | cpu ms | MB | ratio | goal | held |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
+  local row name k x goal kw kmin kmax kc km xw xmin xmax xc xm ratio held
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name k x goal <<<"$row"
+    read -r kw kmin kmax kc km <<<"$k"
+    read -r xw xmin xmax xc xm <<<"$x"
+    if [ "${goal%MB}" != "$goal" ]; then
+      ratio=$(awk -v a="$km" 'BEGIN {printf "%.0f MB", a / 1024}')
+      held=$(awk -v a="$km" -v g="${goal%MB}" 'BEGIN {print (a / 1024 <= g) ? "yes" : "no"}')
+      goal="<= ${goal%MB} MB"
+    elif [ "$goal" = - ]; then
+      ratio=$(awk -v a="$kw" -v b="$xw" 'BEGIN {printf "%.2f", a / b}')
+      held=-
+    else
+      ratio=$(awk -v a="$kw" -v b="$xw" 'BEGIN {printf "%.2f", a / b}')
+      held=$(awk -v r="$ratio" -v g="$goal" 'BEGIN {print (r <= g) ? "yes" : "no"}')
+      goal="<= $goal"
+    fi
+    printf '| %s | %d (%d-%d) | %d | %.0f | %d (%d-%d) | %d | %.0f | %s | %s | %s |\n' \
+      "$name" "$kw" "$kmin" "$kmax" "$kc" "$(awk -v a="$km" 'BEGIN {print a / 1024}')" \
+      "$xw" "$xmin" "$xmax" "$xc" "$(awk -v a="$xm" 'BEGIN {print a / 1024}')" "$ratio" "$goal" "$held"
+  done
+}
+report | tee "$work/record.md"
+if [ "$record" != - ]; then
+  mkdir -p "$(dirname "$record")"
+  cp "$work/record.md" "$record"
+  echo "compare: written to $record" >&2
+fi

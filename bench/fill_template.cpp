@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "bench_roster.h"
 #include "roster/roster.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
@@ -19,16 +20,7 @@ namespace {
 using namespace kelvaron;
 namespace ss = spreadsheet;
 
-roster::Roster rosterOf(int players) {
-    roster::Roster roster;
-    roster.team = "Riverside Hawks";
-    roster.season = "2026";
-    for (int k = 1; k <= players; ++k)
-        roster.players.push_back({QStringLiteral("Player %1").arg(k), QStringLiteral("5/14/2012"),
-                                  QStringLiteral("555 0100"), QStringLiteral("player@example.com"),
-                                  QStringLiteral("Parent %1").arg(k)});
-    return roster;
-}
+using bench::rosterOf;
 
 void BM_FillTemplateAndSave(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));

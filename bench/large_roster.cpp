@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench_roster.h"
 #include "mainwindow/player_table_model.h"
 #include "roster/roster.h"
 #include "roster/roster_persistence.h"
@@ -29,16 +30,7 @@ double peakRssMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-roster::Roster rosterOf(int players) {
-    roster::Roster roster;
-    roster.team = QStringLiteral("Riverside Hawks");
-    for (int i = 1; i <= players; ++i)
-        roster.players.push_back(
-            {QStringLiteral("Player %1").arg(i), QStringLiteral("%1/15/2005").arg(1 + i % 12),
-             QStringLiteral("555 %1").arg(1000 + i % 9000),
-             QStringLiteral("p%1@example.org").arg(i), QStringLiteral("Parent %1").arg(i)});
-    return roster;
-}
+using bench::rosterOf;
 
 void BM_StoreSaveAndLoad(benchmark::State& state) {
     const roster::Roster roster = rosterOf(static_cast<int>(state.range(0)));

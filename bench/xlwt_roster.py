@@ -4,7 +4,10 @@ writer: the same box and player cells, fonts, fills, hair borders, merges,
 column widths and row heights as the generated workbook, read from the same
 roster JSON.
 
-    xlwt_roster.py ROSTER.json OUT.xls
+    xlwt_roster.py ROSTER.json OUT.xls [ROSTER.json OUT.xls ...]
+
+More than one pair writes one workbook per roster in the one process, as a
+league's batch would.
 """
 import datetime
 import json
@@ -48,8 +51,8 @@ def style(size, fill=None, bold=False, color=NAVY, wrap=False, align="left", fon
     return s
 
 
-def main():
-    with open(sys.argv[1], encoding="utf-8") as f:
+def write_roster(roster_path, out_path):
+    with open(roster_path, encoding="utf-8") as f:
         roster = json.load(f)
     book = xlwt.Workbook(encoding="utf-8")
     for index, rgb in ((NAVY, (0x3A, 0x4A, 0x7E)), (CREAM, (0xFD, 0xF6, 0xD7)), (LIGHT_BLUE, (0xE2, 0xEB, 0xF6))):
@@ -108,7 +111,15 @@ def main():
                 look = date_look
             sheet.write(row, col, value, look)
         row += 1
-    book.save(sys.argv[2])
+    book.save(out_path)
+
+
+def main():
+    args = sys.argv[1:]
+    if not args or len(args) % 2:
+        sys.exit("usage: xlwt_roster.py ROSTER.json OUT.xls [ROSTER.json OUT.xls ...]")
+    for roster_path, out_path in zip(args[::2], args[1::2]):
+        write_roster(roster_path, out_path)
 
 
 if __name__ == "__main__":

@@ -57,44 +57,15 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display_number=$(head -n 1 "$work/display")
-export DISPLAY=:$display_number
+# shellcheck source=tests/e2e/x_session.sh
+. "$here/x_session.sh"
+start_xvfb
 export XDG_CONFIG_HOME=$work/config
 export TEMP=$work/temp
 export QT_QPA_PLATFORM=xcb
 unset TMPDIR
 store=$XDG_CONFIG_HOME/Marrowfen/Kelvaron.conf
 
-size_of() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-  echo "${WIDTH:-0}x${HEIGHT:-0}"
-}
-# Waits up to $3 seconds for a visible window named $1 of size $2; prints its id.
-wait_window() {
-  local deadline=$((SECONDS + ${3:-20})) w
-  while [ $SECONDS -lt $deadline ]; do
-    for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      [ "$(size_of "$w")" = "$2" ] && { echo "$w"; return 0; }
-    done
-    sleep 0.2
-  done
-  return 1
-}
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1 && sleep 0.2; }
-type_box() {
-  click "$1" "$2" "$3"
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 10 "$4"
-}
-key() { xdotool key --clearmodifiers "$@" && sleep 0.15; }
 store_value() { grep -m1 "^$1=" "$store" 2>/dev/null | cut -d= -f2-; }
 stamp() { stat -c '%i %Y.%y' "$store" 2>/dev/null; }
 

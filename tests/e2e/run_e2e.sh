@@ -59,14 +59,9 @@ fail() {
 }
 
 # --- X server on a free display ---------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+# shellcheck source=tests/e2e/x_session.sh
+. "$here/x_session.sh"
+start_xvfb
 step "Xvfb on $DISPLAY"
 
 export XDG_CONFIG_HOME=$work/config
@@ -83,31 +78,6 @@ convert_to_png() {
   if [ -x /usr/bin/convert ]; then /usr/bin/convert "$1" "$2"; else import -window root "$2"; fi
 }
 
-# Visible windows named exactly "$1", one id a line.
-visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
-
-size_of() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-  echo "${WIDTH:-0}x${HEIGHT:-0}"
-}
-
-# Waits up to $3 seconds for a visible window named $1 of size $2 (WxH, or
-# "any"); prints its id.
-wait_window() {
-  local name=$1 size=$2 deadline=$((SECONDS + ${3:-20})) w
-  while [ $SECONDS -lt $deadline ]; do
-    for w in $(visible_windows "$name"); do
-      if [ "$size" = any ] || [ "$(size_of "$w")" = "$size" ]; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.2
-  done
-  return 1
-}
-
 # Waits up to $2 seconds until window $1 is no longer visible.
 wait_hidden() {
   local deadline=$((SECONDS + ${2:-20}))
@@ -117,16 +87,6 @@ wait_hidden() {
   done
   return 1
 }
-
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1 && sleep 0.2; }
-# Clicks into a box (which selects its text) and types over it.
-type_box() {
-  click "$1" "$2" "$3"
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 10 "$4"
-  sleep 0.1
-}
-key() { xdotool key --clearmodifiers "$@" && sleep 0.15; }
 
 # Clicks a dialog (a visible window other than the ones given) and presses keys.
 other_window() {

@@ -1,0 +1,54 @@
+# shellcheck shell=bash disable=SC2154,SC2034
+# (work, fail and xvfb_pid belong to the script that sources this file)
+# Sourced by the end-to-end scripts: an X server of our own and the xdotool
+# moves they share. Expects $work (a scratch folder) and a fail function.
+# There is no window manager: a click gives the focus and keys go to the
+# window under the pointer.
+
+# Starts Xvfb on a free display and exports DISPLAY; sets xvfb_pid.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  DISPLAY=:$(head -n 1 "$work/display")
+  export DISPLAY
+}
+
+# Visible windows named exactly "$1", one id a line.
+visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+
+size_of() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+  echo "${WIDTH:-0}x${HEIGHT:-0}"
+}
+
+# Waits up to $3 seconds for a visible window named $1 of size $2 (WxH, or
+# "any"); prints its id.
+wait_window() {
+  local name=$1 size=$2 deadline=$((SECONDS + ${3:-20})) w
+  while [ $SECONDS -lt $deadline ]; do
+    for w in $(visible_windows "$name"); do
+      if [ "$size" = any ] || [ "$(size_of "$w")" = "$size" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1 && sleep 0.2; }
+# Clicks into a box (which selects its text) and types over it.
+type_box() {
+  click "$1" "$2" "$3"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 10 "$4"
+  sleep 0.1
+}
+key() { xdotool key --clearmodifiers "$@" && sleep 0.15; }
