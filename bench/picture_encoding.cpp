@@ -13,7 +13,7 @@
 #include <map>
 #include <memory>
 
-#include "roster/roster.h"
+#include "bench_roster.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
 #include "spreadsheet/render.h"
@@ -53,17 +53,7 @@ const FilledSheet& filledSheet(int players) {
     entry = std::make_unique<FilledSheet>();
     entry->book = ss::biff8::readWorkbook(workbook::templateBytes());
     ss::Sheet& sheet = entry->book.sheets().at(0);
-    roster::Roster roster;
-    roster.team = "Riverside Hawks";
-    roster.season = "2026 Spring";
-    roster.coachName = "Jordan Alvarez";
-    for (int p = 1; p <= players; ++p)
-        roster.players.push_back({QStringLiteral("Player Number %1").arg(p),
-                                  QStringLiteral("%1/%2/2005").arg(1 + p % 12).arg(1 + p % 28),
-                                  QStringLiteral("(555) 010-%1").arg(1000 + p % 9000),
-                                  QStringLiteral("player%1@example.org").arg(p),
-                                  QStringLiteral("Parent Of Player %1").arg(p)});
-    workbook::fillTemplate(entry->book, sheet, roster, ss::InputLocale{});
+    workbook::fillTemplate(entry->book, sheet, bench::rosterOf(players), ss::InputLocale{});
     ss::formula::recalculate(entry->book);
     entry->picture =
         std::make_unique<ss::RangePicture>(entry->book, sheet, *ss::pictureRange(sheet));
