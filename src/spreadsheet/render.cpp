@@ -69,9 +69,11 @@ void drawLine(QImage& image, int imageTop, bool vertical, int at, int from, int 
     LineLook look = lineLook(line.style);
     if (look.offsets.empty()) return;
     const int w = image.width(), h = image.height();
+    uchar* const bits = image.bits();  // detached once, not per pixel
+    const qsizetype stride = image.bytesPerLine();
     auto put = [&](int along, int across, QRgb c) {
         int x = vertical ? across : along, y = (vertical ? along : across) - imageTop;
-        if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
+        if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(bits + y * stride)[x] = c;
     };
     if (look.doubled)  // the gap between the two lines shows the background
         for (int a = from; a <= to; ++a) put(a, at, qRgb(255, 255, 255));
