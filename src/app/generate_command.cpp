@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/arguments.h"
@@ -163,8 +164,12 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     GenerateOptions options;
     if (auto code = parseArguments(args, options)) return *code;
 
-    // The renderer draws with Qt Gui; no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The picture and the PDF are drawn with Qt Gui and its fonts, on no
+    // display; the workbook alone needs neither, and starts several times
+    // faster without them.
+    const bool drawing = !options.outputs.picture.isEmpty() || !options.outputs.pdf.isEmpty();
+    if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessageHandler);
     StderrInteraction interaction;
     shell::setUserInteraction(&interaction);
@@ -174,12 +179,15 @@ int runGenerateCommand(const std::vector<std::string>& args) {
             qInstallMessageHandler(nullptr);
         }
     } restore;
-    std::optional<QGuiApplication> app;
+    std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "kelvaron";
         static char* argv[] = {name, nullptr};
-        app.emplace(argc, argv);
+        if (drawing)
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        else
+            app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
     roster::Roster roster;
