@@ -232,7 +232,7 @@ int runBatchCommand(const std::vector<std::string>& args) {
         return kExitFailure;
     }
 
-    const HeadlessSession session;
+    const HeadlessSession session(needsDrawing(options.rosters.front().outputs));
     // Made once here, on the main thread: the options read the system
     // locale, which the workers then share read-only.
     const workbook::GenerationOptions generationOptions =

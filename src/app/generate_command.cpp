@@ -125,7 +125,7 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     GenerateOptions options;
     if (auto code = parseArguments(args, options)) return *code;
 
-    const HeadlessSession session;
+    const HeadlessSession session(needsDrawing(options.outputs));
 
     roster::Roster roster;
     switch (options.source) {

@@ -1,18 +1,25 @@
 #include "app/headless_outputs.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "shell/file_helpers.h"
+#include "workbook/picture_file.h"
 #include "workbook/roster_pdf.h"
 
 namespace kelvaron::app {
 
 namespace {
+
+// A failure's reason without the file's name: the caller names the file.
+QString reasonOnly(const QString& path, const std::exception& e) {
+    QString reason = QString::fromUtf8(e.what());
+    const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
+    if (reason.startsWith(prefix)) reason.remove(0, prefix.size());
+    return reason;
+}
 
 // Writes bytes to `path` whole or not at all, synced to the disk; the
 // reason when it fails.
@@ -22,11 +29,7 @@ std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) 
                                           static_cast<std::size_t>(bytes.size())),
                                 path, /*syncToDisk=*/true);
     } catch (const std::exception& e) {
-        // The caller names the file already: keep the reason only.
-        QString reason = QString::fromUtf8(e.what());
-        const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
-        if (reason.startsWith(prefix)) reason.remove(0, prefix.size());
-        return reason;
+        return reasonOnly(path, e);
     }
     return std::nullopt;
 }
@@ -35,7 +38,9 @@ std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) 
 
 workbook::GenerationOptions generationOptionsFor(const HeadlessOutputs& outputs) {
     workbook::GenerationOptions options;
-    options.picture = !outputs.picture.isEmpty();
+    // The picture file is drawn strip by strip as it is encoded; no whole
+    // image is needed.
+    options.pictureStrips = !outputs.picture.isEmpty();
     return options;
 }
 
@@ -51,22 +56,6 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
         files.emplace_back(outputs.workbook, workbookFile.readAll());
     }
 
-    if (!outputs.picture.isEmpty()) {
-        if (generation.picture.isNull())
-            return OutputFailure{outputs.picture,
-                                 QStringLiteral("the sheet has no picture (the roster is empty)")};
-        QByteArray pictureBytes;
-        QBuffer buffer(&pictureBytes);
-        buffer.open(QIODevice::WriteOnly);
-        const QByteArray format = QFileInfo(outputs.picture).suffix().toUpper().toLatin1();
-        // PNG at a light compression: several times faster to write than the
-        // default level, for a file only slightly larger.
-        if (!generation.picture.save(&buffer, format.constData(), format == "PNG" ? 80 : -1))
-            return OutputFailure{outputs.picture,
-                                 QStringLiteral("the picture could not be encoded")};
-        files.emplace_back(outputs.picture, pictureBytes);
-    }
-
     if (!outputs.pdf.isEmpty()) {
         const QString title =
             roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster") : roster.team.trimmed();
@@ -74,6 +63,24 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
             files.emplace_back(outputs.pdf, workbook::workbookPdf(generation.workbookFile, title));
         } catch (const std::exception& e) {
             return OutputFailure{outputs.pdf, QString::fromUtf8(e.what())};
+        }
+    }
+
+    // The picture is made while it is written, so it goes first: when it
+    // cannot be made, nothing has been written.
+    if (!outputs.picture.isEmpty()) {
+        std::optional<workbook::PictureSource> source;
+        if (generation.pictureStrips)
+            source = workbook::pictureSource(*generation.pictureStrips);
+        else if (!generation.picture.isNull())
+            source = workbook::pictureSource(generation.picture);
+        else
+            return OutputFailure{outputs.picture,
+                                 QStringLiteral("the sheet has no picture (the roster is empty)")};
+        try {
+            workbook::writePictureFile(outputs.picture, *source);
+        } catch (const std::exception& e) {
+            return OutputFailure{outputs.picture, reasonOnly(outputs.picture, e)};
         }
     }
 

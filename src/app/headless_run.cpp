@@ -39,21 +39,29 @@ class StderrInteraction : public shell::UserInteraction {
 
 }  // namespace
 
+bool needsDrawing(const HeadlessOutputs& outputs) {
+    return !outputs.picture.isEmpty() || !outputs.pdf.isEmpty();
+}
+
 struct HeadlessSession::State {
     StderrInteraction interaction;
-    std::optional<QGuiApplication> app;
+    std::unique_ptr<QCoreApplication> app;
 };
 
-HeadlessSession::HeadlessSession() : state_(std::make_unique<State>()) {
-    // The renderer draws with Qt Gui; no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>()) {
+    // The picture and the PDF are drawn with Qt Gui, on no display.
+    if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessageHandler);
     shell::setUserInteraction(&state_->interaction);
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "kelvaron";
         static char* argv[] = {name, nullptr};
-        state_->app.emplace(argc, argv);
+        if (drawing)
+            state_->app = std::make_unique<QGuiApplication>(argc, argv);
+        else
+            state_->app = std::make_unique<QCoreApplication>(argc, argv);
     }
 }
 

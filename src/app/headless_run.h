@@ -14,17 +14,20 @@
 #include "shell/error_trap.h"
 #include "workbook/generation.h"
 
-class QGuiApplication;
-
 namespace kelvaron::app {
 
-// For the life of a headless command: the offscreen platform unless one is
-// named, Qt's notes to stderr (less the one about XDG_RUNTIME_DIR), notices
-// and questions answered on stderr, and a QGuiApplication on this thread
-// when there is no application object yet (the renderer draws with Qt Gui).
+// True when `outputs` need Qt Gui and its fonts: a picture or a PDF.
+bool needsDrawing(const HeadlessOutputs& outputs);
+
+// For the life of a headless command: Qt's notes to stderr (less the one
+// about XDG_RUNTIME_DIR), notices and questions answered on stderr, and an
+// application object on this thread when there is none yet. With `drawing`
+// it is a QGuiApplication on the offscreen platform (unless one is named),
+// made here on the main thread before any worker draws; without, a
+// QCoreApplication, which starts several times faster.
 class HeadlessSession {
   public:
-    HeadlessSession();
+    explicit HeadlessSession(bool drawing);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/biff8_io.h"
+#include "spreadsheet/biff8_name_tokens.h"
+#include "spreadsheet/biff8_record_out.h"
+#include "spreadsheet/biff8_style_table.h"
 #include "spreadsheet/compound_file.h"
 #include "spreadsheet/formula.h"
 
@@ -16,125 +20,8 @@ namespace kelvaron::spreadsheet::biff8 {
 namespace {
 using namespace detail;
 
-// Cell XFs follow the 15 style XFs; XF 15 is the default cell style.
-constexpr std::uint16_t kFirstCellXf = 15;
-constexpr std::size_t kMaxXfs = 4050;
 constexpr std::size_t kMaxMergesPerRecord = 1027;
 constexpr int kRowsPerBlock = 32;
-
-// The growing bytes of the Workbook stream, with record framing.
-class Out {
-  public:
-    std::vector<std::uint8_t> bytes;
-
-    std::size_t pos() const { return bytes.size(); }
-    void u8(std::uint8_t v) { bytes.push_back(v); }
-    void u16(std::uint16_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
-    void u32(std::uint32_t v) {
-        u16(static_cast<std::uint16_t>(v));
-        u16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void f64(double v) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        u32(static_cast<std::uint32_t>(bits));
-        u32(static_cast<std::uint32_t>(bits >> 32));
-    }
-    void raw(const std::vector<std::uint8_t>& data) {
-        bytes.insert(bytes.end(), data.begin(), data.end());
-    }
-    void zeros(std::size_t n) { bytes.insert(bytes.end(), n, 0); }
-    void patch16(std::size_t at, std::uint16_t v) {
-        bytes[at] = static_cast<std::uint8_t>(v);
-        bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    void patch32(std::size_t at, std::uint32_t v) {
-        patch16(at, static_cast<std::uint16_t>(v));
-        patch16(at + 2, static_cast<std::uint16_t>(v >> 16));
-    }
-    // Starts a record; returns where its data begins.
-    std::size_t begin(std::uint16_t type) {
-        u16(type);
-        u16(0);
-        return pos();
-    }
-    // Closes the record begun at `dataStart` by filling in its size.
-    void end(std::size_t dataStart) {
-        std::size_t size = pos() - dataStart;
-        if (size > kMaxRecordData) throw Error("Internal error: record too long");
-        patch16(dataStart - 2, static_cast<std::uint16_t>(size));
-    }
-    // Characters of a string, 8-bit when `compressed`, else UTF-16LE.
-    void chars(const char16_t* units, std::size_t count, bool compressed) {
-        std::size_t at = bytes.size();
-        bytes.resize(at + count * (compressed ? 1 : 2));
-        std::uint8_t* p = bytes.data() + at;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (compressed) {
-                p[i] = static_cast<std::uint8_t>(units[i]);
-            } else {
-                p[2 * i] = static_cast<std::uint8_t>(units[i]);
-                p[2 * i + 1] = static_cast<std::uint8_t>(units[i] >> 8);
-            }
-        }
-    }
-    // A string with its character count (1 or 2 bytes) and flag byte.
-    void unicode(const std::u16string& s, int countBytes) {
-        if (countBytes == 1)
-            u8(static_cast<std::uint8_t>(s.size()));
-        else
-            u16(static_cast<std::uint16_t>(s.size()));
-        bool compressed = fitsCompressed(s.data(), s.size());
-        u8(compressed ? 0 : 1);
-        chars(s.data(), s.size(), compressed);
-    }
-};
-
-// A record whose data may go on in CONTINUE records (SST, STRING).
-class ContinuedRecord {
-  public:
-    ContinuedRecord(Out& out, std::uint16_t type) : out_(out), start_(out.begin(type)) {}
-    std::size_t room() const { return kMaxRecordData - (out_.pos() - start_); }
-    void ensure(std::size_t n) {
-        if (room() < n) next();
-    }
-    void next() {
-        out_.end(start_);
-        start_ = out_.begin(kContinue);
-    }
-    void finish() { out_.end(start_); }
-    std::size_t recordStart() const { return start_ - 4; }
-
-    // A string with a 2-byte count: its header and first character are
-    // never split; each CONTINUE that carries the rest of its characters
-    // starts with its own compressed/UTF-16 flag byte.
-    void string(std::u16string_view s) {
-        bool compressed = fitsCompressed(s.data(), s.size());
-        ensure(3 + (s.empty() ? 0 : (compressed ? 1 : 2)));
-        out_.u16(static_cast<std::uint16_t>(s.size()));
-        out_.u8(compressed ? 0 : 1);
-        std::size_t i = 0;
-        while (i < s.size()) {
-            std::size_t fit = room() / (compressed ? 1 : 2);
-            if (fit == 0) {
-                next();
-                compressed = fitsCompressed(s.data() + i, s.size() - i);
-                out_.u8(compressed ? 0 : 1);
-                continue;
-            }
-            std::size_t n = std::min(fit, s.size() - i);
-            out_.chars(s.data() + i, n, compressed);
-            i += n;
-        }
-    }
-
-  private:
-    Out& out_;
-    std::size_t start_;
-};
 
 std::string sheetCellName(const Sheet& sheet, int row, int col) {
     return quoteSheetName(sheet.name()) + "!" + cellAddress({row, col});
@@ -160,72 +47,6 @@ std::optional<std::uint32_t> rkValue(double v) {
     return std::nullopt;
 }
 
-struct ParsedRef {
-    int sheet = -1;
-    Range range;
-    bool relFirstRow = false, relFirstCol = false, relLastRow = false, relLastCol = false;
-    bool area = false;
-};
-
-// Splits "$A$1" into its position and whether row and column are relative.
-bool parseRefPart(const std::string& text, int& row, int& col, bool& relRow, bool& relCol) {
-    std::size_t i = 0;
-    relCol = true;
-    relRow = true;
-    if (i < text.size() && text[i] == '$') relCol = false, ++i;
-    std::size_t letters = i;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
-    std::string colText = text.substr(letters, i - letters);
-    if (i < text.size() && text[i] == '$') relRow = false, ++i;
-    try {
-        CellRef ref = parseCellAddress(colText + text.substr(i));
-        row = ref.row;
-        col = ref.col;
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
-// "'Team roster'!$A$1:$G$47" or "Sheet1!B2" against the workbook's sheets.
-std::optional<ParsedRef> parseSheetReference(const Workbook& wb, const std::string& text) {
-    std::size_t bang = text.rfind('!');
-    if (bang == std::string::npos) return std::nullopt;
-    std::string sheetPart = text.substr(0, bang);
-    std::string name;
-    if (sheetPart.size() >= 2 && sheetPart.front() == '\'' && sheetPart.back() == '\'') {
-        for (std::size_t i = 1; i + 1 < sheetPart.size(); ++i) {
-            name.push_back(sheetPart[i]);
-            if (sheetPart[i] == '\'') ++i;
-        }
-    } else {
-        name = sheetPart;
-    }
-    ParsedRef ref;
-    for (std::size_t i = 0; i < wb.sheets().size(); ++i)
-        if (wb.sheets()[i].name() == name) ref.sheet = static_cast<int>(i);
-    if (ref.sheet < 0) return std::nullopt;
-    std::string area = text.substr(bang + 1);
-    std::size_t colon = area.find(':');
-    int r1, c1, r2, c2;
-    if (!parseRefPart(area.substr(0, colon), r1, c1, ref.relFirstRow, ref.relFirstCol))
-        return std::nullopt;
-    if (colon == std::string::npos) {
-        r2 = r1, c2 = c1;
-        ref.relLastRow = ref.relFirstRow, ref.relLastCol = ref.relFirstCol;
-    } else {
-        if (!parseRefPart(area.substr(colon + 1), r2, c2, ref.relLastRow, ref.relLastCol))
-            return std::nullopt;
-        ref.area = true;
-    }
-    ref.range = Range{r1, c1, r2, c2};
-    return ref;
-}
-
-std::uint16_t colField(int col, bool relRow, bool relCol) {
-    return static_cast<std::uint16_t>(col | (relCol ? 0x4000 : 0) | (relRow ? 0x8000 : 0));
-}
-
 class Writer {
   public:
     explicit Writer(const Workbook& wb) : wb_(wb) {}
@@ -233,7 +54,7 @@ class Writer {
     std::vector<std::uint8_t> run() {
         if (wb_.sheets().empty()) throw Error("A workbook needs at least one sheet");
         prepareSheets();
-        prepareStyles();
+        styles_.emplace(wb_);
         prepareStrings();
         prepareNames();
         out_.bytes.reserve(estimateSize());
@@ -252,13 +73,7 @@ class Writer {
     std::vector<std::string> sheetNamesUtf8_;
     bool anyFormula_ = false;
     std::vector<std::size_t> boundSheetOffsets_;
-    // Fonts from index 5 on (0-3 are the Normal font, 4 does not exist).
-    std::vector<std::vector<std::uint8_t>> fontRecords_;
-    std::unordered_map<std::string, std::uint16_t> fontIndex_;
-    std::vector<std::pair<std::uint16_t, std::u16string>> customFormats_;
-    std::unordered_map<std::string, std::uint16_t> formatIndex_;
-    std::vector<std::vector<std::uint8_t>> cellXfs_;  // from XF 15 on
-    std::vector<std::uint16_t> styleXf_;              // StyleId -> XF index
+    std::optional<StyleTable> styles_;
     // The shared strings' UTF-16 text, one after the other, and where each is.
     std::u16string sstPool_;
     std::vector<std::pair<std::size_t, std::size_t>> sst_;
@@ -281,7 +96,7 @@ class Writer {
     std::size_t estimateSize() const {
         std::size_t cells = 0;
         for (const Sheet& s : wb_.sheets()) cells += s.cellCount();
-        return 8192 + sstBytes_ + sstBytes_ / 8 + cells * 20 + cellXfs_.size() * 24;
+        return 8192 + sstBytes_ + sstBytes_ / 8 + cells * 20 + styles_->cellXfs().size() * 24;
     }
 
     void prepareSheets() {
@@ -299,110 +114,6 @@ class Writer {
             sheetNames_.push_back(std::move(wide));
             sheetNamesUtf8_.push_back(s.name());
         }
-    }
-
-    // FONT record data for a font (also the key that shares identical fonts).
-    static std::vector<std::uint8_t> fontData(const Font& f) {
-        Out o;
-        o.u16(f.heightTwips);
-        // Bit 0 repeats the boldness for readers that look there instead of at the weight.
-        o.u16(static_cast<std::uint16_t>((f.bold() ? 0x01 : 0) | (f.italic ? 0x02 : 0) |
-                                         (f.strikeout ? 0x08 : 0)));
-        o.u16(f.color);
-        o.u16(f.weight);
-        o.u16(f.escapement);
-        o.u8(static_cast<std::uint8_t>(f.underline));
-        o.u8(f.family);
-        o.u8(f.charset);
-        o.u8(0);
-        std::u16string name = toUtf16(f.name);
-        if (name.size() > 255) name.resize(255);
-        o.unicode(name, 1);
-        return std::move(o.bytes);
-    }
-
-    std::uint16_t fontFor(const Font& f) {
-        std::vector<std::uint8_t> data = fontData(f);
-        std::string key(data.begin(), data.end());
-        auto it = fontIndex_.find(key);
-        if (it != fontIndex_.end()) return it->second;
-        auto index = static_cast<std::uint16_t>(fontRecords_.size() + 5);
-        fontRecords_.push_back(std::move(data));
-        fontIndex_.emplace(std::move(key), index);
-        return index;
-    }
-
-    std::uint16_t formatFor(const std::string& code) {
-        if (auto id = builtinFormatId(code)) return static_cast<std::uint16_t>(*id);
-        auto it = formatIndex_.find(code);
-        if (it != formatIndex_.end()) return it->second;
-        std::u16string wide = toUtf16(code);
-        if (wide.size() > 255) throw Error("Number format longer than 255 characters: " + code);
-        auto id = static_cast<std::uint16_t>(164 + customFormats_.size());
-        customFormats_.emplace_back(id, std::move(wide));
-        formatIndex_.emplace(code, id);
-        return id;
-    }
-
-    static std::uint8_t color7(ColorIndex c, std::uint8_t fallback) {
-        return c <= 0x7F ? static_cast<std::uint8_t>(c) : fallback;
-    }
-
-    // XF record data: font, format, protection, alignment, borders, fill.
-    static std::vector<std::uint8_t> xfData(const Style& s, std::uint16_t font,
-                                            std::uint16_t format, bool styleXf,
-                                            std::uint16_t usedAttributes) {
-        Out o;
-        o.u16(font);
-        o.u16(format);
-        std::uint16_t protection = (s.locked ? 0x0001 : 0) | (s.hidden ? 0x0002 : 0);
-        if (styleXf) protection |= 0x0004 | 0xFFF0;  // a style XF has no parent
-        o.u16(protection);
-        o.u8(static_cast<std::uint8_t>((static_cast<int>(s.horizontal) & 7) | (s.wrap ? 0x08 : 0) |
-                                       ((static_cast<int>(s.vertical) & 7) << 4)));
-        o.u8(s.rotation);
-        o.u16(static_cast<std::uint16_t>((s.indent & 0x0F) | (s.shrinkToFit ? 0x10 : 0) |
-                                         usedAttributes));
-        const Borders& b = s.borders;
-        o.u32(static_cast<std::uint32_t>(b.left.style) |
-              static_cast<std::uint32_t>(b.right.style) << 4 |
-              static_cast<std::uint32_t>(b.top.style) << 8 |
-              static_cast<std::uint32_t>(b.bottom.style) << 12 |
-              static_cast<std::uint32_t>(color7(b.left.color, 64)) << 16 |
-              static_cast<std::uint32_t>(color7(b.right.color, 64)) << 23);
-        o.u32(static_cast<std::uint32_t>(color7(b.top.color, 64)) |
-              static_cast<std::uint32_t>(color7(b.bottom.color, 64)) << 7 |
-              static_cast<std::uint32_t>(s.fill.pattern & 0x3F) << 26);
-        o.u16(static_cast<std::uint16_t>(color7(s.fill.foreground, 64) |
-                                         color7(s.fill.background, 65) << 7));
-        return std::move(o.bytes);
-    }
-
-    void prepareStyles() {
-        std::unordered_map<std::string, std::uint16_t> xfIndex;
-        styleXf_.reserve(wb_.styleCount());
-        for (const Style& s : wb_.styles()) {
-            std::uint16_t font = s.font == wb_.normalFont() ? 0 : fontFor(s.font);
-            std::vector<std::uint8_t> data =
-                xfData(s, font, formatFor(s.numberFormat), false, 0xFC00);
-            std::string key(data.begin(), data.end());
-            auto it = xfIndex.find(key);
-            if (it != xfIndex.end()) {
-                styleXf_.push_back(it->second);
-                continue;
-            }
-            if (cellXfs_.size() + kFirstCellXf >= kMaxXfs)
-                throw Error("Too many different cell styles: a workbook holds at most " +
-                            std::to_string(kMaxXfs - kFirstCellXf));
-            auto index = static_cast<std::uint16_t>(kFirstCellXf + cellXfs_.size());
-            cellXfs_.push_back(std::move(data));
-            xfIndex.emplace(std::move(key), index);
-            styleXf_.push_back(index);
-        }
-    }
-
-    std::uint16_t xfOf(StyleId id) const {
-        return id < styleXf_.size() ? styleXf_[id] : kFirstCellXf;
     }
 
     void prepareStrings() {
@@ -453,29 +164,7 @@ class Writer {
             if (n.sheetIndex >= static_cast<int>(wb_.sheets().size()))
                 throw Error("Defined name " + n.name +
                             " belongs to a sheet the workbook does not have");
-            if (auto ref = parseSheetReference(wb_, n.formula)) {
-                Out t;
-                t.u8(ref->area ? 0x3B : 0x3A);  // ptgArea3d / ptgRef3d, reference class
-                t.u16(static_cast<std::uint16_t>(ref->sheet));  // index into EXTERNSHEET
-                if (ref->area) {
-                    t.u16(static_cast<std::uint16_t>(ref->range.firstRow));
-                    t.u16(static_cast<std::uint16_t>(ref->range.lastRow));
-                    t.u16(colField(ref->range.firstCol, ref->relFirstRow, ref->relFirstCol));
-                    t.u16(colField(ref->range.lastCol, ref->relLastRow, ref->relLastCol));
-                } else {
-                    t.u16(static_cast<std::uint16_t>(ref->range.firstRow));
-                    t.u16(colField(ref->range.firstCol, ref->relFirstRow, ref->relFirstCol));
-                }
-                o.rgce = std::move(t.bytes);
-            } else {
-                try {
-                    o.rgce = formula::compile(n.formula, 0, 0, sheetNamesUtf8_);
-                } catch (const Error& e) {
-                    throw Error("Cannot write the defined name " +
-                                (n.builtin ? std::string("Print_Area") : n.name) + " (" +
-                                n.formula + "): " + e.what());
-                }
-            }
+            o.rgce = definedNameTokens(wb_, n, sheetNamesUtf8_);
             names_.push_back(std::move(o));
         }
     }
@@ -664,18 +353,18 @@ class Writer {
         writeDate1904();
         writePrecision();
         writeBookBool();
-        std::vector<std::uint8_t> normal = fontData(wb_.normalFont());
+        std::vector<std::uint8_t> normal = StyleTable::fontData(wb_.normalFont());
         for (int i = 0; i < 4; ++i) writeFont(normal);  // indexes 0-3; there is no index 4
-        for (const auto& f : fontRecords_) writeFont(f);
-        for (const auto& [id, code] : customFormats_) writeFormat(id, code);
+        for (const auto& f : styles_->fontRecords()) writeFont(f);
+        for (const auto& [id, code] : styles_->customFormats()) writeFormat(id, code);
         const Style& normalStyle = wb_.style(0);
-        std::uint16_t normalFormat = formatFor(normalStyle.numberFormat);
+        std::uint16_t normalFormat = styles_->formatFor(normalStyle.numberFormat);
         for (int i = 0; i < kFirstCellXf; ++i) {
             // Style XF 0 is Normal; 1-14 are the outline level styles Excel expects.
             std::uint16_t font = (i == 1 || i == 2) ? 1 : (i == 3 || i == 4) ? 2 : 0;
-            writeXf(xfData(normalStyle, font, normalFormat, true, i == 0 ? 0 : 0xF400));
+            writeXf(StyleTable::xfData(normalStyle, font, normalFormat, true, i == 0 ? 0 : 0xF400));
         }
-        for (const auto& xf : cellXfs_) writeXf(xf);
+        for (const auto& xf : styles_->cellXfs()) writeXf(xf);
         writeStyle();
         writePalette();
         for (const std::u16string& name : sheetNames_) writeBoundSheet(name);
@@ -763,7 +452,7 @@ class Writer {
         out_.u16(static_cast<std::uint16_t>(first));
         out_.u16(static_cast<std::uint16_t>(last));
         out_.u16(c.width != 0 ? c.width : static_cast<std::uint16_t>(s.defaultColumnWidth * 256));
-        out_.u16(c.style ? xfOf(*c.style) : kFirstCellXf);
+        out_.u16(c.style ? styles_->xfOf(*c.style) : kFirstCellXf);
         out_.u16(
             static_cast<std::uint16_t>((c.hidden ? 0x0001 : 0) | (c.customWidth ? 0x0002 : 0)));
         out_.u16(0);
@@ -797,7 +486,7 @@ class Writer {
         if (custom) flags |= 0x0040;
         if (info && info->style) flags |= 0x0080;
         out_.u16(flags);
-        out_.u16(info && info->style ? xfOf(*info->style) : kFirstCellXf);
+        out_.u16(info && info->style ? styles_->xfOf(*info->style) : kFirstCellXf);
         out_.end(r);
     }
 
@@ -870,7 +559,7 @@ class Writer {
         std::size_t r = out_.begin(kFormula);
         out_.u16(static_cast<std::uint16_t>(row));
         out_.u16(static_cast<std::uint16_t>(col));
-        out_.u16(xfOf(cell.style));
+        out_.u16(styles_->xfOf(cell.style));
         const Value& v = cell.value;
         auto special = [&](std::uint8_t type, std::uint8_t value) {
             out_.u8(type);
@@ -934,13 +623,13 @@ class Writer {
         for (int col = 0; col < n; ++col) {
             if (!rc->present[col]) continue;
             const Cell& cell = rc->cells[col];
-            std::uint16_t xf = xfOf(cell.style);
+            std::uint16_t xf = styles_->xfOf(cell.style);
             if (!cell.isFormula() && cell.value.isEmpty()) {
                 int first = col;
                 blanks.clear();
                 while (col < n && rc->present[col] && !rc->cells[col].isFormula() &&
                        rc->cells[col].value.isEmpty())
-                    blanks.push_back(xfOf(rc->cells[col++].style));
+                    blanks.push_back(styles_->xfOf(rc->cells[col++].style));
                 --col;
                 if (blanks.size() == 1)
                     writeBlank(row, first, blanks[0]);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextOption>
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "spreadsheet/render_layout.h"
@@ -60,16 +61,19 @@ LineLook lineLook(LineStyle style) {
 }
 
 // Draws a border along [from, to] (inclusive) at the gridline pixel `at`,
-// straight into the image: hair and dotted lines are thousands of one-pixel
-// dashes, far too many for a painter call each.
-void drawLine(QImage& image, bool vertical, int at, int from, int to, const BorderLine& line,
-              QRgb color) {
+// straight into the image, whose first row is the picture's row `imageTop`:
+// hair and dotted lines are thousands of one-pixel dashes, far too many for
+// a painter call each.
+void drawLine(QImage& image, int imageTop, bool vertical, int at, int from, int to,
+              const BorderLine& line, QRgb color) {
     LineLook look = lineLook(line.style);
     if (look.offsets.empty()) return;
     const int w = image.width(), h = image.height();
+    uchar* const bits = image.bits();  // detached once, not per pixel
+    const qsizetype stride = image.bytesPerLine();
     auto put = [&](int along, int across, QRgb c) {
-        int x = vertical ? across : along, y = vertical ? along : across;
-        if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
+        int x = vertical ? across : along, y = (vertical ? along : across) - imageTop;
+        if (x >= 0 && y >= 0 && x < w && y < h) reinterpret_cast<QRgb*>(bits + y * stride)[x] = c;
     };
     if (look.doubled)  // the gap between the two lines shows the background
         for (int a = from; a <= to; ++a) put(a, at, qRgb(255, 255, 255));
@@ -156,47 +160,88 @@ QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& wan
 }
 
 QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& wanted) {
+    return RangePicture(wb, sheet, wanted).image();
+}
+
+RangePicture::RangePicture(const Workbook& wb, const Sheet& sheet, const Range& wanted) {
     const Range range = rangeOnSheet(wanted);
-    if (range.lastRow < range.firstRow || range.lastCol < range.firstCol) return QImage();
-    const RangeLayout layout(wb, sheet, range);
-    const int width = layout.width, height = layout.height;
-    if (width <= 0 || height <= 0) return QImage();
+    if (range.lastRow < range.firstRow || range.lastCol < range.firstCol) return;
+    auto layout = std::make_unique<const RangeLayout>(wb, sheet, range);
+    if (layout->width <= 0 || layout->height <= 0) return;
+    size_ = QSize(layout->width, layout->height);
+    const int nr = layout->nr, nc = layout->nc;
+    filled_.assign(static_cast<std::size_t>(nr) * nc, 0);
+    for (int i = 0; i < nr; ++i)
+        for (int j = 0; j < nc; ++j)
+            if (layout->displayStyle(i, j).fill.pattern != 0)
+                filled_[static_cast<std::size_t>(i) * nc + j] = 1;
+    layout_ = std::move(layout);
+}
+
+RangePicture::~RangePicture() = default;
+
+QImage RangePicture::image() const {
+    if (isNull()) return QImage();
+    QImage image(size_, QImage::Format_RGB32);
+    if (image.isNull()) return image;  // out of memory
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    drawStrip(image, 0);
+    return image;
+}
+
+// Each strip draws, in the whole picture's order (fills, gridlines, text,
+// borders), every shape that reaches it, in picture coordinates shifted up
+// by `top`; what lies outside the strip is clipped as the whole image clips
+// what lies outside the picture. Shapes are whole pixels, so a pixel comes
+// out the same whichever strip it falls in.
+void RangePicture::drawStrip(QImage& image, int stripTop) const {
+    if (isNull() || image.format() != QImage::Format_RGB32 || image.width() != size_.width() ||
+        stripTop < 0 || image.height() < 1 || stripTop + image.height() > size_.height())
+        throw std::invalid_argument(
+            "a strip must be an RGB32 image as wide as the picture, "
+            "with rows inside it");
+    const RangeLayout& layout = *layout_;
+    const Workbook& wb = layout.wb;
     const int nc = layout.nc, nr = layout.nr;
+    const int stripEnd = stripTop + image.height();  // first row below the strip
     auto block = [&](int i, int j) { return layout.block(i, j); };
     auto cellRect = [&](int i0, int j0, int i1, int j1) { return layout.cellRect(i0, j0, i1, j1); };
     auto displayStyle = [&](int i, int j) -> const Style& { return layout.displayStyle(i, j); };
-    auto styleIdAt = [&](int i, int j) { return layout.styleIdAt(i, j); };
-    const auto& blocks = layout.blocks;
-    const auto& jobs = layout.jobs;
-    const auto& coveredRight = layout.coveredRight;
+    auto reaches = [&](const QRect& r) { return r.bottom() >= stripTop && r.top() < stripEnd; };
+    const std::vector<char>& filled = filled_;
 
-    QImage image(width, height, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780);  // 96 dpi
-    image.setDotsPerMeterY(3780);
+    // The rows whose shapes may reach the strip: a row's cells, and borders
+    // up to two pixels beyond them (thick and double lines around the
+    // gridline pixel of the row above).
+    const auto edges = layout.rowY.begin();
+    const int firstRow =
+        static_cast<int>(std::lower_bound(edges + 1, edges + nr + 1, stripTop - 2) - (edges + 1));
+    const int endRow = static_cast<int>(std::lower_bound(edges, edges + nr, stripEnd + 2) - edges);
+
     image.fill(Qt::white);
-
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.translate(0, -stripTop);
 
     // Fills: a merged block takes its top-left cell's fill.
-    for (const RangeLayout::Block& bl : blocks) {
-        if (auto c = fillColor(wb, displayStyle(bl.i0, bl.j0).fill))
-            painter.fillRect(cellRect(bl.i0, bl.j0, bl.i1, bl.j1), *c);
+    for (const RangeLayout::Block& bl : layout.blocks) {
+        const QRect r = cellRect(bl.i0, bl.j0, bl.i1, bl.j1);
+        if (!reaches(r)) continue;
+        if (auto c = fillColor(wb, displayStyle(bl.i0, bl.j0).fill)) painter.fillRect(r, *c);
     }
-    std::vector<char> filled(static_cast<std::size_t>(nr) * nc, 0);
-    for (int i = 0; i < nr; ++i)
+    for (int i = firstRow; i < endRow; ++i)
         for (int j = 0; j < nc; ++j) {
-            const Style& s = displayStyle(i, j);
-            if (s.fill.pattern == 0) continue;
-            filled[static_cast<std::size_t>(i) * nc + j] = 1;
-            if (block(i, j) < 0)
-                if (auto c = fillColor(wb, s.fill)) painter.fillRect(cellRect(i, j, i, j), *c);
+            if (!filled[static_cast<std::size_t>(i) * nc + j] || block(i, j) >= 0) continue;
+            if (auto c = fillColor(wb, displayStyle(i, j).fill))
+                painter.fillRect(cellRect(i, j, i, j), *c);
         }
 
     // Gridlines: not under fills, inside merged blocks or under overflowing text.
-    if (sheet.showGridlines) {
+    if (layout.sheet.showGridlines) {
         const QColor grid(0xC0, 0xC0, 0xC0);
-        for (int i = 0; i < nr; ++i)
+        const auto& coveredRight = layout.coveredRight;
+        for (int i = firstRow; i < endRow; ++i)
             for (int j = 0; j < nc; ++j) {
                 const std::size_t k = static_cast<std::size_t>(i) * nc + j;
                 const QRect r = cellRect(i, j, i, j);
@@ -213,8 +258,9 @@ QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& wanted) 
             }
     }
 
-    // Text.
-    for (const TextJob& job : jobs) {
+    // Text, each piece clipped to its cell or the cells it overflows into.
+    for (const TextJob& job : layout.jobs) {
+        if (!reaches(job.clip)) continue;
         painter.save();
         painter.setClipRect(job.clip);
         painter.setFont(job.font->font);
@@ -232,9 +278,9 @@ QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& wanted) 
     painter.end();
 
     // Borders: each cell's own lines; inside a merged block only its outline.
-    for (int i = 0; i < nr; ++i)
+    for (int i = firstRow; i < endRow; ++i)
         for (int j = 0; j < nc; ++j) {
-            const Borders& bd = wb.style(styleIdAt(i, j)).borders;
+            const Borders& bd = wb.style(layout.styleIdAt(i, j)).borders;
             if (bd == Borders{}) continue;
             const int b = block(i, j);
             const QRect r = cellRect(i, j, i, j);
@@ -242,16 +288,16 @@ QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& wanted) 
             const int left = std::max(0, r.left() - 1), right = r.right();
             auto colorOf = [&](const BorderLine& l) { return toQColor(wb.color(l.color)).rgb(); };
             if (bd.left.style != LineStyle::None && (b < 0 || j == 0 || block(i, j - 1) != b))
-                drawLine(image, true, left, top, bottom, bd.left, colorOf(bd.left));
+                drawLine(image, stripTop, true, left, top, bottom, bd.left, colorOf(bd.left));
             if (bd.right.style != LineStyle::None && (b < 0 || j + 1 >= nc || block(i, j + 1) != b))
-                drawLine(image, true, right, top, bottom, bd.right, colorOf(bd.right));
+                drawLine(image, stripTop, true, right, top, bottom, bd.right, colorOf(bd.right));
             if (bd.top.style != LineStyle::None && (b < 0 || i == 0 || block(i - 1, j) != b))
-                drawLine(image, false, top, left, right, bd.top, colorOf(bd.top));
+                drawLine(image, stripTop, false, top, left, right, bd.top, colorOf(bd.top));
             if (bd.bottom.style != LineStyle::None &&
                 (b < 0 || i + 1 >= nr || block(i + 1, j) != b))
-                drawLine(image, false, bottom, left, right, bd.bottom, colorOf(bd.bottom));
+                drawLine(image, stripTop, false, bottom, left, right, bd.bottom,
+                         colorOf(bd.bottom));
         }
-    return image;
 }
 
 }  // namespace kelvaron::spreadsheet

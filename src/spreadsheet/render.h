@@ -3,11 +3,17 @@
 
 #include <QImage>
 #include <QSize>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "spreadsheet/model.h"
 
 namespace kelvaron::spreadsheet {
+
+namespace detail {
+class RangeLayout;
+}
 
 // Pictures are at most this many pixels wide and high; a larger block is
 // drawn up to this size (the workbook itself is not changed).
@@ -62,5 +68,37 @@ QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& ran
 // most kMaxPicturePixels in each direction. An empty range
 // (lastRow < firstRow or lastCol < firstCol) gives a null image.
 QImage renderRange(const Workbook& workbook, const Sheet& sheet, const Range& range);
+
+// The picture renderRange draws, laid out once and drawn in horizontal
+// strips of any height, in any order: each strip holds exactly the rows of
+// pixels the whole picture has there, so a picture file can be encoded from
+// a few rows at a time whatever the sheet's length. Drawing is const and
+// touches nothing shared but the font table.
+class RangePicture {
+  public:
+    // `workbook` and `sheet` must outlive the picture and stay unchanged.
+    RangePicture(const Workbook& workbook, const Sheet& sheet, const Range& range);
+    ~RangePicture();
+    RangePicture(const RangePicture&) = delete;
+    RangePicture& operator=(const RangePicture&) = delete;
+
+    // True when there is nothing to draw (renderRange gives a null image).
+    bool isNull() const { return size_.isEmpty(); }
+    QSize size() const { return size_; }
+    // Pixels per metre the picture is meant for (96 dpi).
+    static constexpr int kDotsPerMeter = 3780;
+
+    // Draws the picture's rows [top, top + strip.height()) into `strip`: an
+    // RGB32 image as wide as the picture whose rows all lie in the picture.
+    // Throws std::invalid_argument otherwise.
+    void drawStrip(QImage& strip, int top) const;
+    // The whole picture in one image; null when isNull().
+    QImage image() const;
+
+  private:
+    std::unique_ptr<const detail::RangeLayout> layout_;
+    std::vector<char> filled_;  // cells with a fill pattern, row by row
+    QSize size_;
+};
 
 }  // namespace kelvaron::spreadsheet

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "shell/file_helpers.h"
 #include "spreadsheet/biff8.h"
@@ -26,10 +28,13 @@ spreadsheet::Sheet& activeSheet(std::optional<Workbook>& book) {
     return book->sheets().at(static_cast<std::size_t>(book->activeSheet));
 }
 
-// The picture of the sheet's used range, from A1. Steps 100 to 110 of the
-// picture export: nothing is drawn when the used range ends in row 1 or
-// column A.
-QImage drawPicture(const Workbook& book, const shell::TrapReporter& reporter) {
+// The laid-out picture of the sheet's used range, from A1. Steps 100 to 110
+// of the picture export: nothing is laid out when the used range ends in
+// row 1 or column A. `make` builds the picture of the sheet's area.
+template <class Make>
+auto layOutPicture(const Workbook& book, const shell::TrapReporter& reporter, Make make)
+    -> decltype(make(std::declval<const spreadsheet::Sheet&>(),
+                     std::declval<const spreadsheet::Range&>())) {
     shell::Trap trap(pictureExportLabel(), reporter);
     const spreadsheet::Sheet* sheet = nullptr;
     std::optional<spreadsheet::Range> used;
@@ -38,17 +43,25 @@ QImage drawPicture(const Workbook& book, const shell::TrapReporter& reporter) {
         if (!sheet) throw Error("Object variable not set: no active sheet");
         used = sheet->usedRange();
     });
-    if (!used || used->lastRow < 1 || used->lastCol < 1) return QImage();  // 106
-    QImage picture;
+    if (!used || used->lastRow < 1 || used->lastCol < 1) return {};  // 106
+    decltype(make(*sheet, *used)) picture{};
     trap(110, [&] {
         const std::optional<spreadsheet::Range> area = spreadsheet::pictureRange(*sheet);
-        if (area) picture = spreadsheet::renderRange(book, *sheet, *area);
-        if (picture.isNull())
+        if (area) picture = make(*sheet, *area);
+        if (!picture || picture->isNull())
             throw Error("Cannot draw a picture of " + spreadsheet::rangeAddress(*used) +
                         ": there is nothing to draw");
     });
     return picture;
 }
+
+// The saved workbook and its picture's layout, kept together: the layout
+// refers to the workbook's sheet.
+struct LaidOutWorkbook {
+    explicit LaidOutWorkbook(Workbook&& saved) : book(std::move(saved)) {}
+    Workbook book;
+    std::optional<spreadsheet::RangePicture> picture;
+};
 
 }  // namespace
 
@@ -98,7 +111,25 @@ Generation generateRoster(const roster::Roster& roster, const QString& scratchFo
     });
     // The picture shows the saved workbook: without one there is no picture,
     // and the preview opens empty rather than showing a roster it cannot save.
-    if (options.picture && saved) result.picture = drawPicture(*book, reporter);
+    if (options.picture && saved) {
+        auto whole = layOutPicture(*book, reporter, [&](const auto& sheet, const auto& area) {
+            return std::optional<QImage>(spreadsheet::RangePicture(*book, sheet, area).image());
+        });
+        if (whole) result.picture = std::move(*whole);
+    }
+    if (options.pictureStrips && saved) {
+        // The workbook moves into the picture's keeping: nothing after this
+        // reads it.
+        auto owner = std::make_shared<LaidOutWorkbook>(std::move(*book));
+        book.reset();
+        auto laidOut =
+            layOutPicture(owner->book, reporter, [&](const auto& sheet, const auto& area) {
+                owner->picture.emplace(owner->book, sheet, area);
+                return &*owner->picture;
+            });
+        if (laidOut)
+            result.pictureStrips = std::shared_ptr<const spreadsheet::RangePicture>(owner, laidOut);
+    }
     trap(194, [&] { QFile::remove(templateFile); });
     return result;
 }

@@ -6,18 +6,24 @@
 
 #include <QImage>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "roster/roster.h"
 #include "shell/error_trap.h"
+#include "spreadsheet/render.h"
 #include "spreadsheet/system_locale.h"
 #include "workbook/scratch_files.h"
 
 namespace kelvaron::workbook {
 
 struct GenerationOptions {
-    // Draw the picture of the sheet as well.
+    // Draw the picture of the sheet as well, as one image (the preview).
     bool picture = false;
+    // Lay out the picture of the sheet for drawing in strips later
+    // (Generation::pictureStrips), without drawing it: a picture file is then
+    // encoded a few rows at a time.
+    bool pictureStrips = false;
     // How typed values read numbers and dates.
     spreadsheet::InputLocale locale = spreadsheet::systemInputLocale();
     // Draws the digits of the workbook's name; empty: the default source.
@@ -31,6 +37,10 @@ struct Generation {
     // The picture of the saved sheet's used range; null when not asked, when
     // the workbook was not saved or when it could not be drawn.
     QImage picture;
+    // The laid-out picture of the saved sheet, holding the workbook it draws;
+    // null when not asked, when the workbook was not saved or when nothing
+    // can be drawn. Drawing it is const: one thread at a time per generation.
+    std::shared_ptr<const spreadsheet::RangePicture> pictureStrips;
     // Every failed step, in order.
     std::vector<shell::TrapReport> failures;
 

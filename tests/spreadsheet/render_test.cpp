@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <algorithm>
+#include <cstring>
 
 #include "spreadsheet/biff8.h"
 
@@ -271,6 +273,65 @@ TEST(RenderRange, FontsColoursAndStandIns) {
     EXPECT_TRUE(red);
     EXPECT_TRUE(QFontInfo(QFont("Century Gothic")).family().startsWith("URW Gothic"));
     EXPECT_TRUE(QFontInfo(QFont("Arial")).family().startsWith("Liberation Sans"));
+}
+
+// The picture assembled from strips of `rows` rows, drawn bottom strip
+// first: order must not matter.
+QImage inStrips(const RangePicture& picture, int rows) {
+    QImage whole(picture.size(), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    const int height = picture.size().height();
+    for (int top = (height - 1) / rows * rows; top >= 0; top -= rows) {
+        QImage strip(picture.size().width(), std::min(rows, height - top), QImage::Format_RGB32);
+        strip.fill(Qt::black);  // drawing leaves nothing of what was there
+        picture.drawStrip(strip, top);
+        for (int y = 0; y < strip.height(); ++y)
+            std::memcpy(whole.scanLine(top + y), strip.constScanLine(y),
+                        static_cast<std::size_t>(strip.bytesPerLine()));
+    }
+    return whole;
+}
+
+// Everything that crosses a strip's edge: thick, double and dashed borders
+// around short rows, a merged block over three rows, wrapped and
+// overflowing text, fills and gridlines.
+TEST(RangePicture, StripsOfAnyHeightMakeTheWholePicture) {
+    SmallSheet s;
+    s.sheet->showGridlines = true;
+    for (int row = 0; row < 12; ++row) s.sheet->rowInfo(row) = customHeight(row % 3 ? 150 : 300);
+    Style boxed;
+    boxed.borders = {{LineStyle::Thick, kBlue},
+                     {LineStyle::Double, kRed},
+                     {LineStyle::MediumDashDot, kGreen},
+                     {LineStyle::Double, kBlue}};
+    boxed.fill = {1, kYellow, kColorSystemBackground};
+    s.text("B2", "merged over three rows", boxed);
+    for (const char* a : {"C2", "B3", "C3", "B4", "C4"}) s.cell(a).style = s.wb.intern(boxed);
+    s.sheet->merges.push_back(parseRangeAddress("B2:C4"));
+    Style wrap;
+    wrap.wrap = true;
+    wrap.borders.bottom = {LineStyle::Thick, kRed};
+    s.text("A6", "wrapped text over several lines of a short row", wrap);
+    s.text("A8", "overflowing text into the neighbours on the right");
+    Style hair;
+    hair.borders.left = hair.borders.top = {LineStyle::Hair, kGreen};
+    for (const char* a : {"B9", "C9", "B10", "C10"}) s.cell(a).style = s.wb.intern(hair);
+    s.text("D11", "last");
+
+    const RangePicture picture(s.wb, *s.sheet, parseRangeAddress("A1:E12"));
+    const QImage whole = picture.image();
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_TRUE(whole == renderRange(s.wb, *s.sheet, parseRangeAddress("A1:E12")));
+    for (int rows : {1, 2, 3, 7, 10, 64, whole.height()})
+        EXPECT_TRUE(inStrips(picture, rows) == whole) << rows << "-row strips";
+
+    QImage narrow(whole.width() - 1, 4, QImage::Format_RGB32);
+    EXPECT_THROW(picture.drawStrip(narrow, 0), std::invalid_argument);
+    QImage past(whole.width(), 4, QImage::Format_RGB32);
+    EXPECT_THROW(picture.drawStrip(past, whole.height() - 3), std::invalid_argument);
+    QImage wrongFormat(whole.width(), 4, QImage::Format_ARGB32);
+    EXPECT_THROW(picture.drawStrip(wrongFormat, 0), std::invalid_argument);
+    EXPECT_TRUE(RangePicture(s.wb, *s.sheet, Range{3, 3, 2, 2}).isNull());
 }
 
 TEST(RenderRange, TheTemplatePicture) {

@@ -1,0 +1,187 @@
+// The sheet picture of the filled template (27, 1,000 and 10,000 players;
+// from about 680 players the picture is 16,384 px tall): drawn whole or in
+// strips, and encoded as PNG with each zlib level, strategy and row filter,
+// or as BMP. The encoders read an already drawn picture so that their own
+// cost shows; the counters give the file size.
+//
+//   bench_picture_encoding --benchmark_filter=png
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <map>
+#include <memory>
+
+#include "bench_roster.h"
+#include "spreadsheet/biff8.h"
+#include "spreadsheet/formula.h"
+#include "spreadsheet/render.h"
+#include "workbook/fill_template.h"
+#include "workbook/picture_file.h"
+#include "workbook/template_resource.h"
+
+using namespace kelvaron;
+namespace ss = kelvaron::spreadsheet;
+
+namespace {
+
+// Counts the bytes written and keeps none.
+class CountingDevice : public QIODevice {
+  public:
+    CountingDevice() { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        written += size;
+        return size;
+    }
+};
+
+struct FilledSheet {
+    ss::Workbook book;
+    std::unique_ptr<ss::RangePicture> picture;
+    QImage whole;
+};
+
+const FilledSheet& filledSheet(int players) {
+    static std::map<int, std::unique_ptr<FilledSheet>> made;
+    auto& entry = made[players];
+    if (entry) return *entry;
+    entry = std::make_unique<FilledSheet>();
+    entry->book = ss::biff8::readWorkbook(workbook::templateBytes());
+    ss::Sheet& sheet = entry->book.sheets().at(0);
+    workbook::fillTemplate(entry->book, sheet, bench::rosterOf(players), ss::InputLocale{});
+    ss::formula::recalculate(entry->book);
+    entry->picture =
+        std::make_unique<ss::RangePicture>(entry->book, sheet, *ss::pictureRange(sheet));
+    entry->whole = entry->picture->image();
+    return *entry;
+}
+
+void pixels(benchmark::State& state, const QSize& size) {
+    state.counters["megapixels"] = size.width() * static_cast<double>(size.height()) / 1e6;
+}
+
+// Layout and the whole image, as the preview gets it.
+void renderWhole(benchmark::State& state) {
+    const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
+    const ss::Sheet& sheet = s.book.sheets().at(0);
+    for (auto _ : state) {
+        QImage image = ss::renderRange(s.book, sheet, *ss::pictureRange(sheet));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    pixels(state, s.picture->size());
+}
+BENCHMARK(renderWhole)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Layout alone.
+void layOut(benchmark::State& state) {
+    const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
+    const ss::Sheet& sheet = s.book.sheets().at(0);
+    for (auto _ : state) {
+        ss::RangePicture picture(s.book, sheet, *ss::pictureRange(sheet));
+        benchmark::DoNotOptimize(picture.size());
+    }
+}
+BENCHMARK(layOut)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Every strip of the laid-out picture into one reused buffer.
+void renderStrips(benchmark::State& state) {
+    const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
+    const int rows = static_cast<int>(state.range(1));
+    const QSize size = s.picture->size();
+    QImage buffer(size.width(), rows, QImage::Format_RGB32);
+    for (auto _ : state) {
+        for (int top = 0; top < size.height(); top += rows) {
+            QImage strip(buffer.bits(), size.width(), std::min(rows, size.height() - top),
+                         buffer.bytesPerLine(), QImage::Format_RGB32);
+            s.picture->drawStrip(strip, top);
+        }
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+    pixels(state, size);
+}
+BENCHMARK(renderStrips)->ArgsProduct({{27, 10000}, {16, 64, 256}})->Unit(benchmark::kMillisecond);
+
+void encodePng(benchmark::State& state) {
+    const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
+    const workbook::PictureSource source = workbook::pictureSource(s.whole);
+    const workbook::PngSettings settings{static_cast<int>(state.range(1)),
+                                         static_cast<workbook::PngStrategy>(state.range(2)),
+                                         static_cast<workbook::PngFilter>(state.range(3))};
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        CountingDevice out;
+        workbook::writePng(out, source, settings);
+        bytes = out.written;
+    }
+    state.counters["kB"] = static_cast<double>(bytes) / 1000;
+    pixels(state, s.whole.size());
+}
+// players, level, strategy (Default, Filtered, Rle, HuffmanOnly), filter
+// (None, Sub, Up, MinSum, UpOnRepeats).
+BENCHMARK(encodePng)
+    ->ArgsProduct({{27, 10000}, {1}, {0, 1, 2, 3}, {0, 1, 2, 3}})
+    ->ArgsProduct({{27, 10000}, {3, 6}, {0, 2}, {2}})
+    ->ArgsProduct({{27, 10000}, {1, 2}, {0, 2}, {4}})
+    ->Unit(benchmark::kMillisecond);
+
+void encodeBmp(benchmark::State& state) {
+    const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
+    const workbook::PictureSource source = workbook::pictureSource(s.whole);
+    for (auto _ : state) {
+        CountingDevice out;
+        workbook::writeBmp(out, source);
+    }
+    pixels(state, s.whole.size());
+}
+BENCHMARK(encodeBmp)->Arg(27)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What the picture file cost before: Qt's encoder over the whole image.
+void encodeWithQt(benchmark::State& state) {
+    const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
+    const bool png = state.range(1) != 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        s.whole.save(&buffer, png ? "PNG" : "BMP", png ? 80 : -1);
+        bytes = out.size();
+    }
+    state.counters["kB"] = static_cast<double>(bytes) / 1000;
+}
+BENCHMARK(encodeWithQt)->ArgsProduct({{27, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The headless path: strips drawn and encoded as they come, the rows
+// compressed on that many threads (0: one per processor, at most three).
+// Wall time counts.
+void drawAndEncodePng(benchmark::State& state) {
+    const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
+    const workbook::PictureSource source = workbook::pictureSource(*s.picture);
+    workbook::PngSettings settings;
+    settings.threads = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        CountingDevice out;
+        workbook::writePng(out, source, settings);
+    }
+    pixels(state, s.whole.size());
+}
+BENCHMARK(drawAndEncodePng)
+    ->ArgsProduct({{27, 1000, 10000}, {1, 2, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
