@@ -24,6 +24,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -242,8 +243,8 @@ int runBatchCommand(const std::vector<std::string>& args) {
     BatchProgress progress(stderr, total, ::isatty(::fileno(stderr)) == 1);
     const StopOnSignal stop;
     std::atomic<std::size_t> next{0}, failed{0}, written{0};
-    std::atomic<std::size_t> running{
-        std::min<std::size_t>(static_cast<std::size_t>(options.jobs), total)};
+    const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), total);
+    std::atomic<std::size_t> running{jobs};
     auto work = [&] {
         for (std::size_t i = next++; i < total && !stop.requested(); i = next++) {
             const QStringList lines = runOne(options.rosters[i], generationOptions);
@@ -258,7 +259,17 @@ int runBatchCommand(const std::vector<std::string>& args) {
         if (--running == 0) progress.finish();
     };
     std::vector<std::thread> workers;
-    for (std::size_t j = running; j > 0; --j) workers.emplace_back(work);
+    try {
+        while (workers.size() < jobs) workers.emplace_back(work);
+    } catch (const std::system_error& e) {
+        // The system gave fewer threads than asked for: the ones there are
+        // do the work, or none is done.
+        progress.message(QStringLiteral("kelvaron batch: %1 of %2 threads could be started: %3")
+                             .arg(workers.size())
+                             .arg(jobs)
+                             .arg(QString::fromLocal8Bit(e.what())));
+        if ((running -= jobs - workers.size()) == 0) progress.finish();
+    }
     progress.waitUntilFinished();
     for (std::thread& worker : workers) worker.join();
 
