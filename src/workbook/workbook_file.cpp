@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <span>
 
+#include "shell/file_helpers.h"
 #include "spreadsheet/biff8.h"
 
 namespace kelvaron::workbook {
@@ -43,19 +43,21 @@ spreadsheet::Workbook openWorkbookFile(const QString& path) {
 }
 
 // Writes the workbook whole to `path`, written beside it and renamed over
-// it. Throws Error "Cannot save <path>: <reason>".
+// it. Throws Error "Cannot save <path>: <reason>". The file is a scratch
+// copy (the user's own files are written from it and synced then), so it is
+// not synced to the disk itself: that wait is most of a small roster's save.
 void saveWorkbookFile(const spreadsheet::Workbook& book, const QString& path) {
     const std::string name = path.toStdString();
     const std::vector<std::uint8_t> bytes = spreadsheet::biff8::writeWorkbook(book);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error("Cannot save " + name + ": " + file.errorString().toStdString());
-    const auto size = static_cast<qint64>(bytes.size());
-    // Flushed before the commit: a failed flush of a small file is otherwise
-    // missed and an empty file would take the workbook's place.
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush() ||
-        !file.commit())
-        throw Error("Cannot save " + name + ": " + file.errorString().toStdString());
+    try {
+        shell::WriteBytesToFile(bytes, path);
+    } catch (const std::exception& e) {
+        // "Cannot write <path>: <reason>" from the file helper; keep the reason.
+        std::string reason = e.what();
+        const std::string prefix = "Cannot write " + name + ": ";
+        if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+        throw Error("Cannot save " + name + ": " + reason);
+    }
 }
 
 }  // namespace kelvaron::workbook
