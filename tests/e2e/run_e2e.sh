@@ -3,9 +3,10 @@
 # xdotool: a first start with an empty settings store, the team and two
 # players typed, the example team loaded, Start Creating Template, the preview
 # with its picture, Zoom Out, the workbook saved to a chosen file (byte for
-# byte the temporary workbook), "< Back", a box changed, a second generation,
-# the main window closed, a second start that finds the roster as left, and a
-# third that imports a service's export with Import Players... (Ctrl+I).
+# byte the temporary workbook), the sheet saved as PDF (Ctrl+Shift+S),
+# "< Back", a box changed, a second generation, the main window closed, a
+# second start that finds the roster as left, and a third that imports a
+# service's export with Import Players... (Ctrl+I).
 #
 #   run_e2e.sh path/to/kelvaron [artifact folder]
 #
@@ -193,6 +194,26 @@ wait_hidden "$done_box" 10 || fail "the message after saving did not close"
 [ -f "$saved" ] || fail "nothing was saved to $saved"
 cmp "$saved" "$temp_workbook" || fail "the saved file differs from the temporary workbook"
 step "saved file is byte-identical to the temporary workbook"
+
+step "Save as PDF (Ctrl+Shift+S)"
+pdf=$work/out/roster.pdf
+click "$preview" 300 300
+key ctrl+shift+s
+dialog=$(other_window 20 "$preview") || fail "the PDF save dialog did not appear after Ctrl+Shift+S"
+sleep 0.5
+click "$dialog" 10 10
+xdotool type --delay 10 "$pdf"
+key Return
+wait_hidden "$dialog" 10 || fail "the PDF save dialog did not close"
+for _ in $(seq 50); do
+  [ -s "$pdf" ] && break
+  sleep 0.2
+done
+[ -s "$pdf" ] || fail "nothing was saved to $pdf"
+if command -v pdftotext >/dev/null; then
+  pdftotext "$pdf" - | grep -q "Flying Bears" || fail "the saved PDF does not show the team name"
+  step "the PDF shows the team: $(pdfinfo "$pdf" | grep -E '^Pages:' | tr -s ' ')"
+fi
 
 step "< Back"
 click "$preview" $BACK_X $BACK_Y
