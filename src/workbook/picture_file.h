@@ -39,6 +39,10 @@ PictureSource pictureSource(const QImage& image);
 enum class PngFilter { None, Sub, Up, MinSum, UpOnRepeats };
 // zlib's strategies.
 enum class PngStrategy { Default, Filtered, Rle, HuffmanOnly };
+// What compresses the rows: zlib (with the level and strategy) or
+// fastDeflate (fast_deflate.h), which tries the pixel on the left and the
+// rows above instead of searching, and leaves level and strategy aside.
+enum class PngCompressor { Zlib, Fast };
 
 // Chosen by measurement on the roster sheet (bench/picture_encoding.cpp):
 // zlib's fastest level with its default matcher on unfiltered rows is the
@@ -55,6 +59,7 @@ struct PngSettings {
     // Threads compressing while the rows are drawn; 0: one per processor,
     // at most three.
     int threads = 0;
+    PngCompressor compressor = PngCompressor::Zlib;
 };
 
 // Rows drawn and encoded at a time.
