@@ -87,12 +87,12 @@ TEST_F(PictureFile, EncodedFilesReadBackAsTheWholePicture) {
     using S = workbook::PngStrategy;
     using C = workbook::PngCompressor;
     const workbook::PngSettings settings[] = {{},
-                                              {1, S::Default, F::None},
-                                              {6, S::Filtered, F::Sub},
-                                              {9, S::HuffmanOnly, F::MinSum},
-                                              {0, S::Rle, F::Up},
-                                              {1, S::Default, F::UpOnRepeats, 1},
-                                              {1, S::Default, F::None, 3},
+                                              {1, S::Default, F::None, 0, C::Zlib},
+                                              {6, S::Filtered, F::Sub, 0, C::Zlib},
+                                              {9, S::HuffmanOnly, F::MinSum, 0, C::Zlib},
+                                              {0, S::Rle, F::Up, 0, C::Zlib},
+                                              {1, S::Default, F::UpOnRepeats, 1, C::Zlib},
+                                              {1, S::Default, F::None, 3, C::Zlib},
                                               {1, S::Default, F::None, 1, C::Fast},
                                               {1, S::Default, F::None, 3, C::Fast},
                                               {1, S::Default, F::Up, 2, C::Fast}};
