@@ -222,21 +222,23 @@ constexpr std::uint32_t kMatchFlag = std::uint32_t{1} << 31;
 
 // The symbols of one block, their frequencies and the input they cover.
 struct Block {
-    std::vector<std::uint32_t> symbols;
+    std::vector<std::uint32_t> symbols = std::vector<std::uint32_t>(kBlockSymbols);
+    std::size_t count = 0;  // symbols taken
     std::array<std::uint32_t, kLiteralCodes> literalFrequency{};
     std::array<std::uint32_t, kDistanceCodes> distanceFrequency{};
     std::uint64_t extraBits = 0;
     std::size_t begin = 0;  // first input byte
 
     void reset(std::size_t at) {
-        symbols.clear();
+        count = 0;
         literalFrequency.fill(0);
         distanceFrequency.fill(0);
         extraBits = 0;
         begin = at;
     }
+    bool full() const { return count == kBlockSymbols; }
     void literal(std::uint8_t byte) {
-        symbols.push_back(byte);
+        symbols[count++] = byte;
         ++literalFrequency[byte];
     }
     void match(std::size_t length, std::size_t distance) {
@@ -246,8 +248,8 @@ struct Block {
         ++literalFrequency[257 + lengthCode];
         ++distanceFrequency[distanceCode];
         extraBits += kLengthExtra[lengthCode] + kDistanceExtra[distanceCode];
-        symbols.push_back(kMatchFlag | static_cast<std::uint32_t>((length - 3) << 15) |
-                          static_cast<std::uint32_t>(distance - 1));
+        symbols[count++] = kMatchFlag | static_cast<std::uint32_t>((length - 3) << 15) |
+                           static_cast<std::uint32_t>(distance - 1);
     }
 };
 
@@ -375,7 +377,8 @@ void writeBlock(BitWriter& out, const std::uint8_t* data, Block& block, std::siz
     }
 
     const CodeTables& t = tables();
-    for (const std::uint32_t symbol : block.symbols) {
+    for (std::size_t k = 0; k < block.count; ++k) {
+        const std::uint32_t symbol = block.symbols[k];
         if ((symbol & kMatchFlag) == 0) {
             out.put(literalCodes[symbol], literalLengths[symbol]);
             continue;
@@ -502,12 +505,12 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
             block.literal(data[p]);
             ++p;
         }
-        if (block.symbols.size() >= kBlockSymbols && p < end) {
+        if (block.full() && p < end) {
             writeBlock(bits, data, block, p, false);
             block.reset(p);
         }
     }
-    if (!block.symbols.empty()) {
+    if (block.count > 0) {
         writeBlock(bits, data, block, end, last);
     } else if (last) {
         // The stream must end with a final block: an empty fixed one.

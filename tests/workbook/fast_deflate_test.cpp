@@ -46,7 +46,7 @@ Bytes inflateRaw(const Bytes& stream, std::size_t expected) {
     const int status = inflate(&z, Z_FINISH);
     EXPECT_EQ(status, Z_STREAM_END) << (z.msg ? z.msg : "");
     EXPECT_EQ(z.avail_in, 0u) << "bytes after the stream's end";
-    back.resize(back.size() - z.avail_out);
+    back.resize(static_cast<std::size_t>(z.total_out));
     inflateEnd(&z);
     return back;
 }
