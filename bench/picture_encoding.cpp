@@ -126,7 +126,8 @@ void encodePng(benchmark::State& state) {
 // (None, Sub, Up, MinSum, UpOnRepeats), compressor (Zlib, Fast), threads
 // (0: as used).
 BENCHMARK(encodePng)
-    ->ArgsProduct({{27, 10000}, {1}, {0}, {0}, {0, 1}, {1, 0}})
+    ->ArgsProduct({{27, 10000}, {1}, {0}, {0}, {0, 1}, {1}})
+    ->ArgsProduct({{27, 10000}, {1}, {0}, {0}, {1}, {0}})
     ->ArgsProduct({{27, 10000}, {1}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0}, {0}})
     ->ArgsProduct({{27, 10000}, {3, 6}, {0, 2}, {2}, {0}, {0}})
     ->ArgsProduct({{27, 10000}, {1, 2}, {0, 2}, {4}, {0}, {0}})

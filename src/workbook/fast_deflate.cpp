@@ -530,4 +530,38 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
     bits.align();
 }
 
+std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
+    constexpr std::uint64_t kModulus = 65521;
+    constexpr std::size_t kLanes = 32;
+    // Rows per round: the sums stay within 32 bits (zlib's bound of 5,552
+    // bytes between reductions).
+    constexpr std::size_t kRows = 5552 / kLanes;
+    std::uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+    while (size >= kLanes) {
+        const std::size_t rows = std::min(size / kLanes, kRows);
+        // Per lane: the sum of its bytes, and the sum of those sums before
+        // each row, from which each byte's weight in s2 follows.
+        std::array<std::uint32_t, kLanes> sum{}, before{};
+        for (std::size_t r = 0; r < rows; ++r, data += kLanes)
+            for (std::size_t k = 0; k < kLanes; ++k) {
+                before[k] += sum[k];
+                sum[k] += data[k];
+            }
+        std::uint64_t bytes = 0, weighted = 0;
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            bytes += sum[k];
+            weighted += kLanes * std::uint64_t{before[k]} + (kLanes - k) * std::uint64_t{sum[k]};
+        }
+        const std::size_t length = rows * kLanes;
+        s2 = (s2 + length * s1 + weighted) % kModulus;
+        s1 = (s1 + bytes) % kModulus;
+        size -= length;
+    }
+    for (; size > 0; --size, ++data) {
+        s1 += *data;
+        s2 += s1;
+    }
+    return static_cast<std::uint32_t>((s2 % kModulus) << 16 | (s1 % kModulus));
+}
+
 }  // namespace kelvaron::workbook

@@ -25,4 +25,9 @@ namespace kelvaron::workbook {
 void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, std::size_t stride,
                  bool last, std::vector<std::uint8_t>& out);
 
+// zlib's Adler-32 checksum of `size` bytes continued from `adler` (1 to
+// start), as zlib's adler32() gives it, about twice as fast: 32 bytes at a
+// time in independent sums the compiler can vectorise.
+std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* data, std::size_t size);
+
 }  // namespace kelvaron::workbook

@@ -160,7 +160,7 @@ bool ParallelDeflate::compress(void* opaque, Piece& piece) const {
     const std::vector<std::uint8_t>& input = piece.input;
     const std::uint8_t* data = input.data() + piece.dictionarySize;
     const std::size_t size = input.size() - piece.dictionarySize;
-    piece.adler = adler32(1L, data, static_cast<uInt>(size));
+    piece.adler = adler32Of(1, data, size);
     if (method_.fast) {
         piece.output.clear();
         fastDeflate(input.data(), piece.dictionarySize, input.size(), method_.rowStride, piece.last,

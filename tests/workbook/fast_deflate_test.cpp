@@ -159,5 +159,19 @@ TEST(FastDeflate, StaysNearZlibsSize) {
     }
 }
 
+// The checksum as zlib computes it, across its rounds and with a start.
+TEST(FastDeflate, Adler32AsZlibs) {
+    const Bytes noise = randomBytes(100'000, 13);
+    const Bytes white(100'000, 0xFF);
+    for (const Bytes* data : {&noise, &white})
+        for (std::size_t size : {0, 1, 31, 32, 33, 5551, 5552, 5553, 5600, 99'999, 100'000})
+            for (std::uint32_t start : {1u, 0xFFF0FFF0u}) {
+                const auto expected = static_cast<std::uint32_t>(
+                    adler32(start, data->data(), static_cast<uInt>(size)));
+                EXPECT_EQ(workbook::adler32Of(start, data->data(), size), expected)
+                    << size << " bytes from " << start;
+            }
+}
+
 }  // namespace
 }  // namespace kelvaron
