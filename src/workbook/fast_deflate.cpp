@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace kelvaron::workbook {
 
@@ -449,6 +450,8 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
     thread_local std::vector<std::uint32_t> recentKept;
     recentKept.assign(std::size_t{1} << kHashBits, 0);
     std::uint32_t* const recent = recentKept.data();
+    // Positions are kept in 32 bits: beyond, only the fixed distances.
+    const bool hashing = end < std::numeric_limits<std::uint32_t>::max();
     thread_local Block blockKept;
     Block& block = blockKept;
     block.reset(begin);
@@ -484,7 +487,7 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
             // more than its literals.
             if (bestDistance > 3 && best < 4) best = 0;
         }
-        if (best < 16 && best < limit && limit >= 4) {
+        if (hashing && best < 16 && best < limit && limit >= 4) {
             // One probe for text: the same four bytes seen last.
             const std::uint32_t word = load32(data + p);
             const std::size_t slot = (word * 2654435761u) >> (32 - kHashBits);
