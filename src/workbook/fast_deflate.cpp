@@ -217,8 +217,9 @@ void canonicalCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes
     }
 }
 
-// A match is kept as bit 31 set, length - 3 in bits 15-22 and
-// distance - 1 in bits 0-14; a literal as its byte.
+// A match is kept as bit 31 set, its length code (0-28) in bits 26-30,
+// its distance code (0-29) in bits 21-25, the length's extra bits in 13-17
+// and the distance's in 0-12; a literal as its byte.
 constexpr std::uint32_t kMatchFlag = std::uint32_t{1} << 31;
 
 // The symbols of one block, their frequencies and the input they cover.
@@ -249,8 +250,9 @@ struct Block {
         ++literalFrequency[257 + lengthCode];
         ++distanceFrequency[distanceCode];
         extraBits += kLengthExtra[lengthCode] + kDistanceExtra[distanceCode];
-        symbols[count++] = kMatchFlag | static_cast<std::uint32_t>((length - 3) << 15) |
-                           static_cast<std::uint32_t>(distance - 1);
+        symbols[count++] = kMatchFlag | lengthCode << 26 | distanceCode << 21 |
+                           static_cast<std::uint32_t>(length - kLengthBase[lengthCode]) << 13 |
+                           static_cast<std::uint32_t>(distance - kDistanceBase[distanceCode]);
     }
 };
 
@@ -377,24 +379,19 @@ void writeBlock(BitWriter& out, const std::uint8_t* data, Block& block, std::siz
             out.put(runExtra[static_cast<std::size_t>(r)], kRunExtraBits[symbol]);
     }
 
-    const CodeTables& t = tables();
     for (std::size_t k = 0; k < block.count; ++k) {
         const std::uint32_t symbol = block.symbols[k];
         if ((symbol & kMatchFlag) == 0) {
             out.put(literalCodes[symbol], literalLengths[symbol]);
             continue;
         }
-        const unsigned length = ((symbol >> 15) & 0xFF) + 3;
-        const unsigned distance = (symbol & 0x7FFF) + 1;
         // Each code and its extra bits at once: at most 15 + 5 and 15 + 13.
-        const unsigned lengthCode = t.lengthCode[length - 3];
+        const unsigned lengthCode = (symbol >> 26) & 31, distanceCode = (symbol >> 21) & 31;
         const int lengthBits = literalLengths[257 + lengthCode];
-        out.put(literalCodes[257 + lengthCode] | ((length - kLengthBase[lengthCode]) << lengthBits),
+        out.put(literalCodes[257 + lengthCode] | ((symbol >> 13) & 31) << lengthBits,
                 lengthBits + kLengthExtra[lengthCode]);
-        const unsigned distanceCode = t.distanceCode(distance);
         const int distanceBits = distanceLengths[distanceCode];
-        out.put(distanceCodes[distanceCode] |
-                    ((distance - kDistanceBase[distanceCode]) << distanceBits),
+        out.put(distanceCodes[distanceCode] | (symbol & 0x1FFF) << distanceBits,
                 distanceBits + kDistanceExtra[distanceCode]);
     }
     out.put(literalCodes[kEndOfBlock], literalLengths[kEndOfBlock]);
@@ -446,6 +443,9 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
             distances[static_cast<std::size_t>(distanceCount++)] = d;
 
     const std::size_t farthest = *std::max_element(distances.begin(), distances.end());
+    // For the quick look, unused places repeat the first distance.
+    std::array<std::size_t, 3> looked = distances;
+    for (int k = distanceCount; k < 3; ++k) looked[static_cast<std::size_t>(k)] = distances[0];
     // The last position each hashed 4 bytes were seen at, plus one.
     thread_local std::vector<std::uint32_t> recentKept;
     recentKept.assign(std::size_t{1} << kHashBits, 0);
@@ -465,11 +465,10 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
         bool tryFixed = limit >= 3;
         if (limit >= 4 && p >= farthest) {
             const std::uint32_t word = load32(data + p);
-            bool any = false;
-            for (int k = 0; k < distanceCount; ++k)
-                any |= ((word ^ load32(data + p - distances[static_cast<std::size_t>(k)])) &
-                        0xFFFFFFu) == 0;
-            tryFixed = any;
+            auto same = [&](std::size_t d) {
+                return ((word ^ load32(data + p - d)) & 0xFFFFFFu) == 0;
+            };
+            tryFixed = same(looked[0]) | same(looked[1]) | same(looked[2]);
         }
         if (tryFixed) {
             for (int k = 0; k < distanceCount && best < limit; ++k) {
