@@ -162,7 +162,7 @@ void encodeWithQt(benchmark::State& state) {
 BENCHMARK(encodeWithQt)->ArgsProduct({{27, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The headless path: strips drawn and encoded as they come, the rows
-// compressed on that many threads (0: one per processor, at most three),
+// compressed on that many threads (0: as PngSettings chooses),
 // by zlib or the fast compressor.
 // Wall time counts.
 void drawAndEncodePng(benchmark::State& state) {

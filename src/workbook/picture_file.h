@@ -52,15 +52,16 @@ enum class PngCompressor { Zlib, Fast };
 // setting used before: 9 ms and 187 kB for the 27-player sheet instead of
 // 19 ms and 259 kB, 163 ms and 4.0 MB for the 16,384-pixel one instead of
 // 344 ms and 5.7 MB. The rows then go through fastDeflate rather than
-// zlib: on one thread 4.8 ms instead of 10.3 ms for the 27-player sheet and
-// 92 ms instead of 157 ms for the 16,384-pixel one, files 1.0 and 1.06
+// zlib: on one thread 4.2 ms instead of 9.9 ms for the 27-player sheet and
+// 70 ms instead of 144 ms for the 16,384-pixel one, files 0.99 and 1.06
 // times zlib's size (155 kB, 3.35 MB).
 struct PngSettings {
     int level = 1;  // zlib 0-9
     PngStrategy strategy = PngStrategy::Default;
     PngFilter filter = PngFilter::None;
-    // Threads compressing while the rows are drawn; 0: one per processor,
-    // at most three.
+    // Threads compressing while the rows are drawn; 0: for zlib one per
+    // processor, at most three; for the fast compressor one per processor
+    // but one, at least one and at most two.
     int threads = 0;
     PngCompressor compressor = PngCompressor::Fast;
 };
