@@ -109,9 +109,10 @@ BENCHMARK(renderStrips)->ArgsProduct({{27, 10000}, {16, 64, 256}})->Unit(benchma
 void encodePng(benchmark::State& state) {
     const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
     const workbook::PictureSource source = workbook::pictureSource(s.whole);
-    const workbook::PngSettings settings{static_cast<int>(state.range(1)),
-                                         static_cast<workbook::PngStrategy>(state.range(2)),
-                                         static_cast<workbook::PngFilter>(state.range(3))};
+    const workbook::PngSettings settings{
+        static_cast<int>(state.range(1)), static_cast<workbook::PngStrategy>(state.range(2)),
+        static_cast<workbook::PngFilter>(state.range(3)), static_cast<int>(state.range(5)),
+        static_cast<workbook::PngCompressor>(state.range(4))};
     qint64 bytes = 0;
     for (auto _ : state) {
         CountingDevice out;
@@ -122,11 +123,15 @@ void encodePng(benchmark::State& state) {
     pixels(state, s.whole.size());
 }
 // players, level, strategy (Default, Filtered, Rle, HuffmanOnly), filter
-// (None, Sub, Up, MinSum, UpOnRepeats).
+// (None, Sub, Up, MinSum, UpOnRepeats), compressor (Zlib, Fast), threads
+// (0: as used).
 BENCHMARK(encodePng)
-    ->ArgsProduct({{27, 10000}, {1}, {0, 1, 2, 3}, {0, 1, 2, 3}})
-    ->ArgsProduct({{27, 10000}, {3, 6}, {0, 2}, {2}})
-    ->ArgsProduct({{27, 10000}, {1, 2}, {0, 2}, {4}})
+    ->ArgsProduct({{27, 10000}, {1}, {0}, {0}, {0, 1}, {1}})
+    ->ArgsProduct({{27, 10000}, {1}, {0}, {0}, {1}, {0}})
+    ->ArgsProduct({{27, 10000}, {1}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0}, {0}})
+    ->ArgsProduct({{27, 10000}, {3, 6}, {0, 2}, {2}, {0}, {0}})
+    ->ArgsProduct({{27, 10000}, {1, 2}, {0, 2}, {4}, {0}, {0}})
+    ->ArgsProduct({{27, 10000}, {1}, {0}, {2, 4}, {1}, {0}})
     ->Unit(benchmark::kMillisecond);
 
 void encodeBmp(benchmark::State& state) {
@@ -157,13 +162,15 @@ void encodeWithQt(benchmark::State& state) {
 BENCHMARK(encodeWithQt)->ArgsProduct({{27, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The headless path: strips drawn and encoded as they come, the rows
-// compressed on that many threads (0: one per processor, at most three).
+// compressed on that many threads (0: as PngSettings chooses),
+// by zlib or the fast compressor.
 // Wall time counts.
 void drawAndEncodePng(benchmark::State& state) {
     const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
     const workbook::PictureSource source = workbook::pictureSource(*s.picture);
     workbook::PngSettings settings;
     settings.threads = static_cast<int>(state.range(1));
+    settings.compressor = static_cast<workbook::PngCompressor>(state.range(2));
     for (auto _ : state) {
         CountingDevice out;
         workbook::writePng(out, source, settings);
@@ -171,7 +178,7 @@ void drawAndEncodePng(benchmark::State& state) {
     pixels(state, s.whole.size());
 }
 BENCHMARK(drawAndEncodePng)
-    ->ArgsProduct({{27, 1000, 10000}, {1, 2, 0}})
+    ->ArgsProduct({{27, 1000, 10000}, {1, 2, 0}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "workbook/fast_deflate.h"
+
 namespace kelvaron::workbook {
 
 namespace {
@@ -16,8 +18,11 @@ constexpr std::size_t kWindow = 32768;  // what deflate can refer back to
 
 ParallelDeflate::ParallelDeflate(int level, int strategy, int threads, Sink sink,
                                  std::size_t pieceBytes)
-    : level_(std::clamp(level, 0, 9)),
-      strategy_(strategy),
+    : ParallelDeflate(Method{false, level, strategy, 0}, threads, std::move(sink), pieceBytes) {}
+
+ParallelDeflate::ParallelDeflate(const Method& method, int threads, Sink sink,
+                                 std::size_t pieceBytes)
+    : method_{method.fast, std::clamp(method.level, 0, 9), method.strategy, method.rowStride},
       pieceBytes_(std::max(pieceBytes, kWindow)),
       maxInFlight_(2 * static_cast<std::size_t>(std::max(threads, 1)) + 1),
       sink_(std::move(sink)) {
@@ -36,12 +41,13 @@ ParallelDeflate::~ParallelDeflate() {
 
 bool ParallelDeflate::add(const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const std::size_t room = pieceBytes_ - current_->input.size();
+        const std::size_t room = pieceBytes_ - (current_->input.size() - current_->dictionarySize);
         const std::size_t taken = std::min(room, size);
         current_->input.insert(current_->input.end(), data, data + taken);
         data += taken;
         size -= taken;
-        if (current_->input.size() == pieceBytes_ && !submit(false)) return false;
+        if (current_->input.size() - current_->dictionarySize == pieceBytes_ && !submit(false))
+            return false;
     }
     return true;
 }
@@ -54,30 +60,26 @@ bool ParallelDeflate::finish() {
     return sink_(check, sizeof check);
 }
 
-// Hands the current piece to the workers, primed with the window before it,
-// then writes what is done, waiting while too many pieces are on the way
-// (or, for the last piece, until all are written).
+// Hands the current piece to the workers, then writes what is done,
+// waiting while too many pieces are on the way (or, for the last piece,
+// until all are written). The next piece starts with the window before it.
 bool ParallelDeflate::submit(bool last) {
     std::shared_ptr<Piece> piece = std::move(current_);
     piece->last = last;
-    piece->dictionary = std::move(tail_);
-    const std::vector<std::uint8_t>& input = piece->input;
-    if (input.size() >= kWindow) {
-        tail_.assign(input.end() - static_cast<std::ptrdiff_t>(kWindow), input.end());
-    } else {
-        // A short piece: the window reaches back into the one before.
-        tail_ = piece->dictionary;
-        tail_.insert(tail_.end(), input.begin(), input.end());
-        if (tail_.size() > kWindow)
-            tail_.erase(tail_.begin(), tail_.end() - static_cast<std::ptrdiff_t>(kWindow));
-    }
     {
         std::lock_guard lock(mutex_);
         waiting_.push_back(piece);
         inFlight_.push_back(piece);
     }
+    if (!last) {
+        current_ = freshPiece();
+        // A short piece: the window reaches back into the one before.
+        const std::vector<std::uint8_t>& input = piece->input;
+        const std::size_t window = std::min(kWindow, input.size());
+        current_->input.assign(input.end() - static_cast<std::ptrdiff_t>(window), input.end());
+        current_->dictionarySize = window;
+    }
     workWaiting_.notify_one();
-    if (!last) current_ = freshPiece();
     return drain(last ? 0 : maxInFlight_ - 1);
 }
 
@@ -87,12 +89,12 @@ std::shared_ptr<ParallelDeflate::Piece> ParallelDeflate::freshPiece() {
     std::shared_ptr<Piece> piece;
     if (spare_.empty()) {
         piece = std::make_shared<Piece>();
-        piece->input.reserve(pieceBytes_);
+        piece->input.reserve(pieceBytes_ + kWindow);
     } else {
         piece = std::move(spare_.back());
         spare_.pop_back();
         piece->input.clear();
-        piece->inputSize = 0;
+        piece->dictionarySize = 0;
         piece->adler = 1;
         piece->last = piece->done = piece->failed = false;
     }
@@ -113,13 +115,15 @@ bool ParallelDeflate::drain(std::size_t keep) {
         if (front->failed) throw std::runtime_error("the picture could not be compressed");
         if (!headerWritten_) {
             // zlib's header: deflate with a 32 KiB window, the level's class.
-            const int levelClass = level_ <= 1 ? 0 : level_ <= 5 ? 1 : level_ == 6 ? 2 : 3;
+            const int level = method_.fast ? 1 : method_.level;
+            const int levelClass = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
             std::uint8_t header[2] = {0x78, static_cast<std::uint8_t>(levelClass << 6)};
             header[1] = static_cast<std::uint8_t>(header[1] + 31 - (0x78 * 256 + header[1]) % 31);
             if (!sink_(header, sizeof header)) return false;
             headerWritten_ = true;
         }
-        adler_ = adler32_combine(adler_, front->adler, static_cast<z_off_t>(front->inputSize));
+        adler_ = adler32_combine(adler_, front->adler,
+                                 static_cast<z_off_t>(front->input.size() - front->dictionarySize));
         if (!front->output.empty() && !sink_(front->output.data(), front->output.size()))
             return false;
         spare_.push_back(std::move(front));
@@ -128,7 +132,8 @@ bool ParallelDeflate::drain(std::size_t keep) {
 
 void ParallelDeflate::work() {
     z_stream stream{};
-    const bool started = deflateInit2(&stream, level_, Z_DEFLATED, -15, 8, strategy_) == Z_OK;
+    const bool started = method_.fast || deflateInit2(&stream, method_.level, Z_DEFLATED, -15, 8,
+                                                      method_.strategy) == Z_OK;
     for (;;) {
         std::shared_ptr<Piece> piece;
         {
@@ -146,30 +151,37 @@ void ParallelDeflate::work() {
         }
         pieceDone_.notify_all();
     }
-    if (started) deflateEnd(&stream);
+    if (started && !method_.fast) deflateEnd(&stream);
 }
 
 // One piece as raw deflate blocks: ended on a byte boundary and left open,
 // or closed when it is the last.
 bool ParallelDeflate::compress(void* opaque, Piece& piece) const {
+    const std::vector<std::uint8_t>& input = piece.input;
+    const std::uint8_t* data = input.data() + piece.dictionarySize;
+    const std::size_t size = input.size() - piece.dictionarySize;
+    piece.adler = adler32Of(1, data, size);
+    if (method_.fast) {
+        piece.output.clear();
+        fastDeflate(input.data(), piece.dictionarySize, input.size(), method_.rowStride, piece.last,
+                    piece.output);
+        return true;
+    }
     auto& stream = *static_cast<z_stream*>(opaque);
     if (deflateReset(&stream) != Z_OK) return false;
-    if (!piece.dictionary.empty() &&
-        deflateSetDictionary(&stream, piece.dictionary.data(),
-                             static_cast<uInt>(piece.dictionary.size())) != Z_OK)
+    if (piece.dictionarySize > 0 &&
+        deflateSetDictionary(&stream, input.data(), static_cast<uInt>(piece.dictionarySize)) !=
+            Z_OK)
         return false;
-    const std::vector<std::uint8_t>& input = piece.input;
-    piece.output.resize(deflateBound(&stream, static_cast<uLong>(input.size())) + 64);
-    stream.next_in = const_cast<Bytef*>(input.data());
-    stream.avail_in = static_cast<uInt>(input.size());
+    piece.output.resize(deflateBound(&stream, static_cast<uLong>(size)) + 64);
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(size);
     stream.next_out = piece.output.data();
     stream.avail_out = static_cast<uInt>(piece.output.size());
     const int status = deflate(&stream, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
     const bool ok = piece.last ? status == Z_STREAM_END
                                : status == Z_OK && stream.avail_in == 0 && stream.avail_out > 0;
     piece.output.resize(piece.output.size() - stream.avail_out);
-    piece.adler = adler32(1L, input.data(), static_cast<uInt>(input.size()));
-    piece.inputSize = input.size();
     return ok;
 }
 

@@ -3,7 +3,9 @@
 // goes on making the data (drawing the next rows of a picture, say). Each
 // piece is a raw deflate run primed with the 32 KiB before it, ended on a
 // byte boundary, so the pieces joined in order are one stream that any
-// inflater reads, nearly as small as one compressed in a single run.
+// inflater reads, nearly as small as one compressed in a single run. The
+// pieces go through zlib or through fastDeflate (fast_deflate.h), which
+// knows the rows of a picture.
 
 #include <condition_variable>
 #include <cstddef>
@@ -22,9 +24,21 @@ class ParallelDeflate {
     // Takes the compressed bytes in order; false when they cannot be kept.
     using Sink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
 
+    // How the pieces are compressed: zlib at `level` 0-9 with `strategy` as
+    // zlib takes them, or fastDeflate with rows of `rowStride` bytes (0: the
+    // data has no rows); both leave the other settings aside.
+    struct Method {
+        bool fast = false;
+        int level = 1;
+        int strategy = 0;
+        std::size_t rowStride = 0;
+    };
+
     // `level` 0-9 and `strategy` as zlib takes them; `threads` workers (at
     // least one); pieces of `pieceBytes` of input.
     ParallelDeflate(int level, int strategy, int threads, Sink sink,
+                    std::size_t pieceBytes = std::size_t{1} << 18);
+    ParallelDeflate(const Method& method, int threads, Sink sink,
                     std::size_t pieceBytes = std::size_t{1} << 18);
     // Stops the workers, also when the stream was left unfinished.
     ~ParallelDeflate();
@@ -39,8 +53,10 @@ class ParallelDeflate {
 
   private:
     struct Piece {
-        std::vector<std::uint8_t> input, dictionary, output;
-        std::size_t inputSize = 0;
+        // The window before the piece (the last 32 KiB of the stream so
+        // far, its first `dictionarySize` bytes), then the piece's input.
+        std::vector<std::uint8_t> input, output;
+        std::size_t dictionarySize = 0;
         unsigned long adler = 1;
         bool last = false;
         bool done = false;
@@ -53,12 +69,11 @@ class ParallelDeflate {
     void work();
     bool compress(void* stream, Piece& piece) const;
 
-    const int level_, strategy_;
+    const Method method_;
     const std::size_t pieceBytes_, maxInFlight_;
     Sink sink_;
     std::shared_ptr<Piece> current_;
     std::vector<std::shared_ptr<Piece>> spare_;  // written pieces, their buffers kept for reuse
-    std::vector<std::uint8_t> tail_;  // the last 32 KiB given, the next piece's dictionary
     unsigned long adler_ = 1;
     bool headerWritten_ = false;
 

@@ -61,10 +61,13 @@ bool forEachStrip(const PictureSource& picture, int stripRows, bool bottomUp, Us
 // of 64 KiB, end.
 class PngWriter {
   public:
-    PngWriter(QIODevice& out, const PngSettings& settings)
+    // `rowStride`: the bytes of a filtered row, its filter type included.
+    PngWriter(QIODevice& out, const PngSettings& settings, std::size_t rowStride)
         : out_(out),
           deflate_(
-              settings.level, zlibStrategy(settings.strategy), compressingThreads(settings),
+              ParallelDeflate::Method{settings.compressor == PngCompressor::Fast, settings.level,
+                                      zlibStrategy(settings.strategy), rowStride},
+              compressingThreads(settings),
               [this](const std::uint8_t* data, std::size_t size) { return keep(data, size); }) {}
 
     bool chunk(const char* type, const std::uint8_t* data, std::size_t size) {
@@ -93,9 +96,14 @@ class PngWriter {
     }
     static int compressingThreads(const PngSettings& settings) {
         if (settings.threads > 0) return settings.threads;
-        // Drawing keeps about three compressing threads busy; more would
-        // only hold memory.
-        return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 3);
+        const int processors = static_cast<int>(std::thread::hardware_concurrency());
+        // Drawing keeps about three zlib threads busy; more would only hold
+        // memory. The fast compressor keeps pace with the drawing on one or
+        // two threads, and one processor is best left to the drawing: on two
+        // processors one thread draws and encodes the 16,384-pixel sheet in
+        // 64 ms, two or three in 78 ms.
+        if (settings.compressor == PngCompressor::Fast) return std::clamp(processors - 1, 1, 2);
+        return std::clamp(processors, 1, 3);
     }
     bool keep(const std::uint8_t* data, std::size_t size) {
         compressed_.insert(compressed_.end(), data, data + size);
@@ -155,7 +163,7 @@ bool writePng(QIODevice& out, const PictureSource& picture, const PngSettings& s
     if (width <= 0 || height <= 0) throw std::runtime_error("the picture is empty");
     static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!writeAll(out, signature, sizeof signature)) return false;
-    PngWriter png(out, settings);
+    PngWriter png(out, settings, static_cast<std::size_t>(width) * 3 + 1);
     std::uint8_t header[13] = {};
     putBigEndian32(header, static_cast<std::uint32_t>(width));
     putBigEndian32(header + 4, static_cast<std::uint32_t>(height));

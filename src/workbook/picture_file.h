@@ -1,8 +1,8 @@
 #pragma once
 // The sheet picture's files, encoded a strip of rows at a time straight into
 // the file: memory stays a few hundred kilobytes whatever the picture's
-// height. PNG (8-bit RGB through zlib, lossless) and BMP (24-bit, as Qt
-// writes it, byte for byte).
+// height. PNG (8-bit RGB, deflated by fastDeflate or zlib, lossless) and
+// BMP (24-bit, as Qt writes it, byte for byte).
 
 #include <QImage>
 #include <QSize>
@@ -39,6 +39,10 @@ PictureSource pictureSource(const QImage& image);
 enum class PngFilter { None, Sub, Up, MinSum, UpOnRepeats };
 // zlib's strategies.
 enum class PngStrategy { Default, Filtered, Rle, HuffmanOnly };
+// What compresses the rows: zlib (with the level and strategy) or
+// fastDeflate (fast_deflate.h), which tries the pixel on the left and the
+// rows above instead of searching, and leaves level and strategy aside.
+enum class PngCompressor { Zlib, Fast };
 
 // Chosen by measurement on the roster sheet (bench/picture_encoding.cpp):
 // zlib's fastest level with its default matcher on unfiltered rows is the
@@ -47,14 +51,19 @@ enum class PngStrategy { Default, Filtered, Rle, HuffmanOnly };
 // (or adaptive) filtering only adds work. Against Qt's encoder at the
 // setting used before: 9 ms and 187 kB for the 27-player sheet instead of
 // 19 ms and 259 kB, 163 ms and 4.0 MB for the 16,384-pixel one instead of
-// 344 ms and 5.7 MB.
+// 344 ms and 5.7 MB. The rows then go through fastDeflate rather than
+// zlib: on one thread 4.2 ms instead of 9.9 ms for the 27-player sheet and
+// 70 ms instead of 144 ms for the 16,384-pixel one, files 0.99 and 1.06
+// times zlib's size (155 kB, 3.35 MB).
 struct PngSettings {
     int level = 1;  // zlib 0-9
     PngStrategy strategy = PngStrategy::Default;
     PngFilter filter = PngFilter::None;
-    // Threads compressing while the rows are drawn; 0: one per processor,
-    // at most three.
+    // Threads compressing while the rows are drawn; 0: for zlib one per
+    // processor, at most three; for the fast compressor one per processor
+    // but one, at least one and at most two.
     int threads = 0;
+    PngCompressor compressor = PngCompressor::Fast;
 };
 
 // Rows drawn and encoded at a time.

@@ -85,18 +85,23 @@ TEST_F(PictureFile, EncodedFilesReadBackAsTheWholePicture) {
 
     using F = workbook::PngFilter;
     using S = workbook::PngStrategy;
+    using C = workbook::PngCompressor;
     const workbook::PngSettings settings[] = {{},
-                                              {1, S::Default, F::None},
-                                              {6, S::Filtered, F::Sub},
-                                              {9, S::HuffmanOnly, F::MinSum},
-                                              {0, S::Rle, F::Up},
-                                              {1, S::Default, F::UpOnRepeats, 1},
-                                              {1, S::Default, F::None, 3}};
+                                              {1, S::Default, F::None, 0, C::Zlib},
+                                              {6, S::Filtered, F::Sub, 0, C::Zlib},
+                                              {9, S::HuffmanOnly, F::MinSum, 0, C::Zlib},
+                                              {0, S::Rle, F::Up, 0, C::Zlib},
+                                              {1, S::Default, F::UpOnRepeats, 1, C::Zlib},
+                                              {1, S::Default, F::None, 3, C::Zlib},
+                                              {1, S::Default, F::None, 1, C::Fast},
+                                              {1, S::Default, F::None, 3, C::Fast},
+                                              {1, S::Default, F::Up, 2, C::Fast}};
     for (const workbook::PngSettings& s : settings) {
         const QByteArray png = encoded(true, strips, s, 7);
         const QImage back = QImage::fromData(png, "PNG");
         EXPECT_TRUE(back.convertToFormat(QImage::Format_RGB32) == whole)
-            << s.level << " " << static_cast<int>(s.strategy) << " " << static_cast<int>(s.filter);
+            << s.level << " " << static_cast<int>(s.strategy) << " " << static_cast<int>(s.filter)
+            << " " << static_cast<int>(s.compressor);
         EXPECT_EQ(back.dotsPerMeterX(), 3780);
     }
 
@@ -147,7 +152,7 @@ TEST_F(PictureFile, WrittenWholeOrNotAtAll) {
 
 // The pieces compressed apart make one zlib stream that inflates to the
 // bytes given, whatever the piece size, the number of threads and the way
-// the bytes arrive.
+// the bytes arrive, through zlib or the fast compressor.
 TEST(ParallelDeflate, PiecesJoinIntoOneStream) {
     std::vector<std::uint8_t> data(300000);
     std::uint32_t seed = 12345;
@@ -156,31 +161,35 @@ TEST(ParallelDeflate, PiecesJoinIntoOneStream) {
         // Runs and repeats, as picture rows have, with some noise.
         data[k] = k % 3000 < 1500 ? static_cast<std::uint8_t>(seed >> 24) : data[k % 1500];
     }
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{40000}, data.size()})
-        for (int threads : {1, 3})
-            for (std::size_t pieceBytes : {std::size_t{32768}, std::size_t{100000}}) {
-                std::vector<std::uint8_t> stream;
-                workbook::ParallelDeflate deflate(
-                    1, Z_DEFAULT_STRATEGY, threads,
-                    [&](const std::uint8_t* bytes, std::size_t n) {
-                        stream.insert(stream.end(), bytes, bytes + n);
-                        return true;
-                    },
-                    pieceBytes);
-                for (std::size_t at = 0; at < size; at += 7777)
-                    ASSERT_TRUE(
-                        deflate.add(data.data() + at, std::min<std::size_t>(7777, size - at)));
-                ASSERT_TRUE(deflate.finish());
-                std::vector<std::uint8_t> back(size + 1);
-                uLongf backSize = static_cast<uLongf>(back.size());
-                ASSERT_EQ(uncompress(back.data(), &backSize, stream.data(),
-                                     static_cast<uLong>(stream.size())),
-                          Z_OK)
-                    << size << " bytes, " << threads << " threads, pieces of " << pieceBytes;
-                EXPECT_EQ(backSize, size);
-                EXPECT_TRUE(std::equal(
-                    data.begin(), data.begin() + static_cast<std::ptrdiff_t>(size), back.begin()));
-            }
+    for (bool fast : {false, true})
+        for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{40000}, data.size()})
+            for (int threads : {1, 3})
+                for (std::size_t pieceBytes : {std::size_t{32768}, std::size_t{100000}}) {
+                    std::vector<std::uint8_t> stream;
+                    workbook::ParallelDeflate deflate(
+                        workbook::ParallelDeflate::Method{fast, 1, Z_DEFAULT_STRATEGY, 1500},
+                        threads,
+                        [&](const std::uint8_t* bytes, std::size_t n) {
+                            stream.insert(stream.end(), bytes, bytes + n);
+                            return true;
+                        },
+                        pieceBytes);
+                    for (std::size_t at = 0; at < size; at += 7777)
+                        ASSERT_TRUE(
+                            deflate.add(data.data() + at, std::min<std::size_t>(7777, size - at)));
+                    ASSERT_TRUE(deflate.finish());
+                    std::vector<std::uint8_t> back(size + 1);
+                    uLongf backSize = static_cast<uLongf>(back.size());
+                    ASSERT_EQ(uncompress(back.data(), &backSize, stream.data(),
+                                         static_cast<uLong>(stream.size())),
+                              Z_OK)
+                        << size << " bytes, " << threads << " threads, pieces of " << pieceBytes
+                        << (fast ? ", fast" : ", zlib");
+                    EXPECT_EQ(backSize, size);
+                    EXPECT_TRUE(std::equal(data.begin(),
+                                           data.begin() + static_cast<std::ptrdiff_t>(size),
+                                           back.begin()));
+                }
 
     // A sink that refuses bytes stops the stream.
     workbook::ParallelDeflate refused(1, Z_DEFAULT_STRATEGY, 2,
