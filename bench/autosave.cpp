@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "bench_roster.h"
+#include "qt_benchmark_main.h"
 #include "roster/roster.h"
 #include "shell/settings_store.h"
 
@@ -53,9 +54,5 @@ BENCHMARK(BM_AutosaveUnchanged)->Arg(27)->Arg(10000)->Unit(benchmark::kMicroseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelvaron::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

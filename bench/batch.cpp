@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "qt_benchmark_main.h"
 
 namespace {
 
@@ -79,10 +80,5 @@ BENCHMARK(BM_Batch)->ArgName("jobs")->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelvaron::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

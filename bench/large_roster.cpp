@@ -14,6 +14,7 @@
 
 #include "bench_roster.h"
 #include "mainwindow/player_table_model.h"
+#include "qt_benchmark_main.h"
 #include "roster/roster.h"
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
@@ -92,11 +93,4 @@ BENCHMARK(BM_GenerateRoster)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kelvaron::bench::runBenchmarks<QApplication>(argc, argv); }

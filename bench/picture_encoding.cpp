@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench_roster.h"
+#include "qt_benchmark_main.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
 #include "spreadsheet/render.h"
@@ -185,10 +186,5 @@ BENCHMARK(drawAndEncodePng)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelvaron::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }
