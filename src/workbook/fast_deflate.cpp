@@ -465,10 +465,11 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
         bool tryFixed = limit >= 3;
         if (limit >= 4 && p >= farthest) {
             const std::uint32_t word = load32(data + p);
-            auto same = [&](std::size_t d) {
-                return ((word ^ load32(data + p - d)) & 0xFFFFFFu) == 0;
-            };
-            tryFixed = same(looked[0]) | same(looked[1]) | same(looked[2]);
+            // Counted, not short-circuited: no branch for each distance.
+            auto differs = [&](std::size_t d) { return (word ^ load32(data + p - d)) & 0xFFFFFFu; };
+            tryFixed =
+                (differs(looked[0]) == 0) + (differs(looked[1]) == 0) + (differs(looked[2]) == 0) >
+                0;
         }
         if (tryFixed) {
             for (int k = 0; k < distanceCount && best < limit; ++k) {
