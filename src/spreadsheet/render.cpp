@@ -1,7 +1,6 @@
 #include "spreadsheet/render.h"
 
 #include <QPainter>
-#include <QTextOption>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +9,7 @@
 
 namespace kelvaron::spreadsheet {
 
+using detail::drawTextJob;
 using detail::fillColor;
 using detail::fontEntry;
 using detail::RangeLayout;
@@ -261,18 +261,7 @@ void RangePicture::drawStrip(QImage& image, int stripTop) const {
     // Text, each piece clipped to its cell or the cells it overflows into.
     for (const TextJob& job : layout.jobs) {
         if (!reaches(job.clip)) continue;
-        painter.save();
-        painter.setClipRect(job.clip);
-        painter.setFont(job.font->font);
-        painter.setPen(job.color);
-        if (job.wrapped) {
-            QTextOption option(job.align);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            painter.drawText(QRectF(job.layout), job.text, option);
-        } else {
-            painter.drawText(job.origin, job.text);
-        }
-        painter.restore();
+        drawTextJob(painter, job, job.font->font);
     }
 
     painter.end();

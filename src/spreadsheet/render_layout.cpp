@@ -1,5 +1,6 @@
 #include "spreadsheet/render_layout.h"
 
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -86,6 +87,21 @@ const FontEntry& fontEntry(const Font& f) {
 }
 
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+void drawTextJob(QPainter& painter, const TextJob& job, const QFont& font) {
+    painter.save();
+    painter.setClipRect(job.clip);
+    painter.setFont(font);
+    painter.setPen(job.color);
+    if (job.wrapped) {
+        QTextOption option(job.align);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(job.layout), job.text, option);
+    } else {
+        painter.drawText(job.origin, job.text);
+    }
+    painter.restore();
+}
 
 // Patterned fills are drawn as the blend of their two colours in the share
 // of foreground the pattern has.

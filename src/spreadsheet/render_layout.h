@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -44,6 +45,10 @@ struct TextJob {
     bool wrapped = false;
     Qt::Alignment align;
 };
+
+// Draws one piece of text, clipped to its cell (or the cells it overflows
+// into), in `font`: the job's own font, or one scaled for a printer.
+void drawTextJob(QPainter& painter, const TextJob& job, const QFont& font);
 
 // The layout of a block of a sheet. Local coordinates (i, j) are
 // (row - range.firstRow, col - range.firstCol).

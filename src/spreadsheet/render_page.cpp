@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
@@ -166,18 +165,7 @@ void paintBlock(QPainter& painter, const Workbook& wb, const Sheet& sheet, const
     }
 
     for (const detail::TextJob& job : layout.jobs) {
-        painter.save();
-        painter.setClipRect(job.clip);
-        painter.setFont(deviceFont(job.font->font, dpi));
-        painter.setPen(job.color);
-        if (job.wrapped) {
-            QTextOption option(job.align);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            painter.drawText(QRectF(job.layout), job.text, option);
-        } else {
-            painter.drawText(job.origin, job.text);
-        }
-        painter.restore();
+        detail::drawTextJob(painter, job, deviceFont(job.font->font, dpi));
     }
 
     // Borders: each cell's own lines; inside a merged block only its outline.
