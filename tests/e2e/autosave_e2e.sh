@@ -75,18 +75,6 @@ start_program() {
   main=$(wait_window Kelvaron 536x512 30) || fail "the main window did not appear"
   sleep 0.5
 }
-# Waits for the program to end by itself; $1 says how it was asked to.
-wait_end() {
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after $1"
-  wait "$app_pid"
-  local status=$?
-  app_pid=
-  [ $status = 0 ] || fail "the program ended with status $status after $1"
-}
 close_main() {
   python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
   wait_end "its main window was closed"

@@ -234,15 +234,7 @@ shot "main-before-close"
 
 step "close the main window"
 python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its window was closed"
-wait "$app_pid"
-status=$?
-app_pid=
-[ $status = 0 ] || fail "the program ended with status $status"
+wait_end "its window was closed"
 [ -f "$store" ] || fail "no settings file at $store"
 cp "$store" "$artifacts/settings-after-first-run.conf"
 [ -z "$(ls "$TEMP")" ] || fail "files left in TEMP: $(ls "$TEMP")"
@@ -273,13 +265,7 @@ start_program
 sleep 1
 shot "main-second-start"
 python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end the second time"
-wait "$app_pid"
-app_pid=
+wait_end "its window was closed the second time"
 # Restored and saved again unchanged: nothing was lost on the way.
 check_store "after the second run"
 cmp -s "$store" "$artifacts/settings-after-first-run.conf" ||
@@ -308,13 +294,7 @@ wait_hidden "$question" 10 || fail "the import question did not close"
 sleep 0.5
 shot "main-imported"
 python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end the third time"
-wait "$app_pid"
-app_pid=
+wait_end "its window was closed the third time"
 # The five rows as left, then the three imported players, remembered like typed rows.
 while IFS='|' read -r keyname expected; do
   [ "$(store_value "$keyname")" = "$expected" ] ||

@@ -1,5 +1,5 @@
 # shellcheck shell=bash disable=SC2154,SC2034
-# (work, fail and xvfb_pid belong to the script that sources this file)
+# (work, fail, xvfb_pid and app_pid belong to the script that sources this file)
 # Sourced by the end-to-end scripts: an X server of our own and the xdotool
 # moves they share. Expects $work (a scratch folder) and a fail function.
 # There is no window manager: a click gives the focus and keys go to the
@@ -52,3 +52,17 @@ type_box() {
   sleep 0.1
 }
 key() { xdotool key --clearmodifiers "$@" && sleep 0.15; }
+
+# Waits for the program ($app_pid) to end by itself, and for a clean exit;
+# $1 says how it was asked to.
+wait_end() {
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after $1"
+  wait "$app_pid"
+  local status=$?
+  app_pid=
+  [ $status = 0 ] || fail "the program ended with status $status after $1"
+}
