@@ -22,6 +22,7 @@
 #include "recording_settings_store.h"
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
+#include "roster_fixtures.h"
 
 using namespace kelvaron;
 using mainwindow::ImportChoice;
@@ -29,19 +30,13 @@ using test::textRow;
 
 namespace {
 
-QString fixture(const char* name) {
-    return QStringLiteral(KELVARON_SOURCE_DIR "/tests/fixtures/roster/") + QLatin1String(name);
-}
-
-QString date(int year, int month, int day) {
-    return roster::shortDateText(QDate(year, month, day));
-}
-
+using test::rosterFixture;
+using test::shortDate;
 const test::PlayerRow kAda =
-    textRow("Ada Quill", date(2012, 3, 14), "555-0101", "ada@example.org", "Mara Quill");
+    textRow("Ada Quill", shortDate(2012, 3, 14), "555-0101", "ada@example.org", "Mara Quill");
 const test::PlayerRow kBo =
-    textRow("Bo Strand", date(2011, 11, 2), "555-0102", "", "Lee Strand, Kim Strand");
-const test::PlayerRow kCy = textRow("Cy O'Neil", date(2012, 7, 4), "", "cy@example.org", "");
+    textRow("Bo Strand", shortDate(2011, 11, 2), "555-0102", "", "Lee Strand, Kim Strand");
+const test::PlayerRow kCy = textRow("Cy O'Neil", shortDate(2012, 7, 4), "", "cy@example.org", "");
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -77,7 +72,7 @@ TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
         window.replacePlayerTable(test::makePlayerTable(before));
         window.calls.clear();
         ui.questions.clear();
-        ui.openNames = {fixture("service_export.csv")};
+        ui.openNames = {rosterFixture("service_export.csv")};
         ui.choices = {c.choice};
         mainwindow::importPlayers(window);
 
@@ -107,9 +102,9 @@ TEST_F(ImportExportTest, EveryFixtureReachesTheGridAsTheReaderReadsIt) {
                              "utf16.csv", "day_first.csv", "libreoffice.xls"}) {
         SCOPED_TRACE(name);
         ui.choices = {static_cast<int>(ImportChoice::Replace)};
-        mainwindow::importDroppedFile(window, fixture(name));
+        mainwindow::importDroppedFile(window, rosterFixture(name));
         EXPECT_EQ(roster::playersOf(window.playerTable()),
-                  roster::readRosterFile(fixture(name)).roster.players);
+                  roster::readRosterFile(rosterFixture(name)).roster.players);
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -215,7 +210,7 @@ TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows)
     // Ctrl+I, the file chosen, Replace.
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ui.openNames = {fixture("tab_separated.txt")};
+    ui.openNames = {rosterFixture("tab_separated.txt")};
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
     QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(ui.questions.size(), 1u);
@@ -224,8 +219,8 @@ TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows)
 
     // A file dropped on a roster box is the window's, not the box's.
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(fixture("day_first.csv"))});
-    data.setText(fixture("day_first.csv"));
+    data.setUrls({QUrl::fromLocalFile(rosterFixture("day_first.csv"))});
+    data.setText(rosterFixture("day_first.csv"));
     QLineEdit* box = form.Text1[0];
     QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
                           Qt::NoModifier);
@@ -238,12 +233,12 @@ TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows)
     EXPECT_EQ(box->text(), "");
     ASSERT_EQ(ui.questions.size(), 2u);
     EXPECT_EQ(form.playerTableModel().rowCount(), 5);
-    EXPECT_EQ(form.playerTableModel().index(2, 1).data().toString(), date(2011, 2, 1));
+    EXPECT_EQ(form.playerTableModel().index(2, 1).data().toString(), shortDate(2011, 2, 1));
 
     form.Form_QueryUnload();
     EXPECT_EQ(store.values["RowCount"], "5");
     EXPECT_EQ(store.values["RowSource 1"], "Ada Quill");
-    EXPECT_EQ(store.values["RowSource1 1"], date(2012, 3, 14));
+    EXPECT_EQ(store.values["RowSource1 1"], shortDate(2012, 3, 14));
     EXPECT_EQ(store.values["RowSource 5"], "Cy Neil");
     EXPECT_EQ(store.values["RowSource1 5"], "not known");
     EXPECT_TRUE(ui.errorReports().empty());

@@ -12,6 +12,7 @@
 #include "roster/example_roster.h"
 #include "roster/players_csv.h"
 #include "roster/roster_files.h"
+#include "roster_fixtures.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/typed_input.h"
 
@@ -22,14 +23,8 @@ using roster::RosterFileError;
 
 namespace {
 
-QString fixture(const char* name) {
-    return QStringLiteral(KELVARON_SOURCE_DIR "/tests/fixtures/roster/") + QLatin1String(name);
-}
-
-QString date(int year, int month, int day) {
-    return roster::shortDateText(QDate(year, month, day));
-}
-
+using test::rosterFixture;
+using test::shortDate;
 using Fields = std::array<QString, 5>;
 
 std::vector<Fields> fieldsOf(const roster::Roster& roster) {
@@ -73,9 +68,9 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
     const FixtureCase cases[] = {
         {"service_export.csv",
          "a CSV file (comma-separated, UTF-8)",
-         {{"Ada Quill", date(2012, 3, 14), "555-0101", "ada@example.org", "Mara Quill"},
-          {"Bo Strand", date(2011, 11, 2), "555-0102", "", "Lee Strand, Kim Strand"},
-          {"Cy O'Neil", date(2012, 7, 4), "", "cy@example.org", ""}},
+         {{"Ada Quill", shortDate(2012, 3, 14), "555-0101", "ada@example.org", "Mara Quill"},
+          {"Bo Strand", shortDate(2011, 11, 2), "555-0102", "", "Lee Strand, Kim Strand"},
+          {"Cy O'Neil", shortDate(2012, 7, 4), "", "cy@example.org", ""}},
          {{"Player Name", {"First Name", "Last Name"}},
           {"Birthdate", {"Birthday"}},
           {"Phone Number", {"Mobile"}},
@@ -84,9 +79,9 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
          {"Jersey #", "Team"}},
         {"spreadsheet_semicolon.csv",
          "a CSV file (semicolon-separated, Windows-1252)",
-         {{"Zoë Müller", date(2011, 6, 15), "0171 2345678", "zoe@example.de", "Jürgen Müller"},
-          {"José Peña", date(2012, 4, 3), "", "", "Ana; Luis Peña"},
-          {"Francois Œuvre", date(2011, 2, 1), "", "", ""}},
+         {{"Zoë Müller", shortDate(2011, 6, 15), "0171 2345678", "zoe@example.de", "Jürgen Müller"},
+          {"José Peña", shortDate(2012, 4, 3), "", "", "Ana; Luis Peña"},
+          {"Francois Œuvre", shortDate(2011, 2, 1), "", "", ""}},
          {{"Player Name", {"Name"}},
           {"Birthdate", {"Date of Birth"}},
           {"Phone Number", {"Phone"}},
@@ -95,8 +90,8 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
          {"Notes"}},
         {"tab_separated.txt",
          "a CSV file (tab-separated, UTF-8)",
-         {{"Ada Quill", date(2012, 3, 14), "555 0101", "ada@example.org", "Mara Quill"},
-          {"Bo Strand", date(2011, 11, 2), "", "", ""}},
+         {{"Ada Quill", shortDate(2012, 3, 14), "555 0101", "ada@example.org", "Mara Quill"},
+          {"Bo Strand", shortDate(2011, 11, 2), "", "", ""}},
          {{"Player Name", {"Player"}},
           {"Birthdate", {"DOB"}},
           {"Phone Number", {"Cell"}},
@@ -105,8 +100,8 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
          {}},
         {"utf16.csv",
          "a CSV file (comma-separated, UTF-16)",
-         {{"Kenji Sato", date(2012, 5, 6), "555 0199", "kenji@example.jp", "Emi Sato"},
-          {"Åsa Berg", date(1998, 12, 31), "", "", ""}},
+         {{"Kenji Sato", shortDate(2012, 5, 6), "555 0199", "kenji@example.jp", "Emi Sato"},
+          {"Åsa Berg", shortDate(1998, 12, 31), "", "", ""}},
          {{"Player Name", {"Athlete"}},
           {"Birthdate", {"Birth Date"}},
           {"Phone Number", {"Telephone"}},
@@ -115,8 +110,8 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
          {}},
         {"day_first.csv",
          "a CSV file (comma-separated, UTF-8)",
-         {{"Ada Quill", date(2011, 2, 1), "", "", ""},
-          {"Bo Strand", date(2010, 12, 25), "", "", ""},
+         {{"Ada Quill", shortDate(2011, 2, 1), "", "", ""},
+          {"Bo Strand", shortDate(2010, 12, 25), "", "", ""},
           {"Cy Neil", "not known", "", "", ""}},
          {{"Player Name", {"Full Name"}},
           {"Birthdate", {"Birthdate"}},
@@ -124,9 +119,9 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
          {}},
         {"libreoffice.xls",
          "sheet \"libreoffice\" of a workbook",
-         {{"Ada Quill", date(2012, 3, 14), "5550101", "", "Mara Quill"},
-          {"Bo Strand", date(2011, 11, 2), "", "", "Lee Strand"},
-          {"Cy Neil", date(2012, 7, 4), "555 0103", "", ""}},
+         {{"Ada Quill", shortDate(2012, 3, 14), "5550101", "", "Mara Quill"},
+          {"Bo Strand", shortDate(2011, 11, 2), "", "", "Lee Strand"},
+          {"Cy Neil", shortDate(2012, 7, 4), "555 0103", "", ""}},
          {{"Player Name", {"Player Name"}},
           {"Birthdate", {"Birthdate"}},
           {"Phone Number", {"Phone"}},
@@ -135,7 +130,7 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
     };
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const roster::RosterImport import = roster::readRosterFile(fixture(c.file));
+        const roster::RosterImport import = roster::readRosterFile(rosterFixture(c.file));
         EXPECT_EQ(fieldsOf(import.roster), c.players);
         EXPECT_EQ(import.summary.source, QString::fromUtf8(c.source));
         EXPECT_EQ(import.summary.players, static_cast<int>(c.players.size()));
@@ -147,7 +142,7 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
 }
 
 TEST_F(RosterImportTest, TheSummaryNamesCountColumnsAndLeftOutColumns) {
-    const auto import = roster::readRosterFile(fixture("service_export.csv"));
+    const auto import = roster::readRosterFile(rosterFixture("service_export.csv"));
     EXPECT_EQ(import.summary.text(),
               "3 players from a CSV file (comma-separated, UTF-8).\n"
               "Columns used: \"First Name\" + \"Last Name\" as Player Name, \"Birthday\" as "
@@ -166,7 +161,7 @@ TEST_F(RosterImportTest, HeadingsAreRecognisedIgnoringCaseBlanksAndPunctuation) 
     } cases[] = {
         // A heading line below a title, a second phone column left out.
         {"Team export\n\nPLAYER NAME;  date-of-birth ;Phone;Mobile\nAda;2012-03-14;1;2\n",
-         {"Ada", date(2012, 3, 14), "1", "", ""},
+         {"Ada", shortDate(2012, 3, 14), "1", "", ""},
          {"Mobile"}},
         // A whole name wins over first and last names; only a last name is a name.
         {"First,Last,Name\nA,B,Cy Neil\n", {"Cy Neil", "", "", "", ""}, {"First", "Last"}},
@@ -241,8 +236,8 @@ TEST_F(RosterImportTest, AnotherWorkbooksCellsReadAsTheyShow) {
                                                    static_cast<qsizetype>(bytes.size())),
                                         "club.xls");
     EXPECT_EQ(fieldsOf(import.roster),
-              (std::vector<Fields>{{"Ada Quill", date(2012, 3, 14), "15551234567", "", ""},
-                                   {"Bo Strand", date(2010, 12, 25), "50%", "", ""}}));
+              (std::vector<Fields>{{"Ada Quill", shortDate(2012, 3, 14), "15551234567", "", ""},
+                                   {"Bo Strand", shortDate(2010, 12, 25), "50%", "", ""}}));
     EXPECT_EQ(import.summary.source, "sheet \"Players\" of a workbook");
     EXPECT_EQ(import.summary.ignored, (QStringList{"#", "Dues"}));
 }
@@ -279,7 +274,7 @@ TEST_F(RosterImportTest, BadFilesAreRefusedNamingWhy) {
         EXPECT_NE(what.find(c.mentions), std::string::npos)
             << c.bytes.left(40).toStdString() << " -> " << what;
     }
-    EXPECT_FALSE(refusal([&] { roster::readRosterFile(fixture("missing.csv")); }).empty());
+    EXPECT_FALSE(refusal([&] { roster::readRosterFile(rosterFixture("missing.csv")); }).empty());
     // JSON stays strict, told by its extension.
     EXPECT_NE(refusal([&] { readRosterBytes("Name\nAda\n", "t.json"); }).find("not valid JSON"),
               std::string::npos);
@@ -287,7 +282,7 @@ TEST_F(RosterImportTest, BadFilesAreRefusedNamingWhy) {
 
 TEST_F(RosterImportTest, ExportedPlayersReadBackTheSame) {
     std::vector<roster::Player> players{
-        {QString("Quill, Ada"), date(2012, 3, 14), QString(" 555 0101"), std::nullopt,
+        {QString("Quill, Ada"), shortDate(2012, 3, 14), QString(" 555 0101"), std::nullopt,
          QString("Say \"hi\"\nagain")},
         {QString(), QString("0"), QString(), QString(), QString()},  // blank: left out
         {QString("Zoë; Müller"), QString("not known"), QString("1"), QString("z@x"), QString()},
@@ -297,10 +292,10 @@ TEST_F(RosterImportTest, ExportedPlayersReadBackTheSame) {
         csv.startsWith("\xEF\xBB\xBFPlayer Name,Birthdate,Phone Number,Email Address,"
                        "Parent Name\r\n\"Quill, Ada\","));
     const auto back = readRosterBytes(csv, "players.csv");
-    EXPECT_EQ(
-        fieldsOf(back.roster),
-        (std::vector<Fields>{{"Quill, Ada", date(2012, 3, 14), "555 0101", "", "Say \"hi\"\nagain"},
-                             {"Zoë; Müller", "not known", "1", "z@x", ""}}));
+    EXPECT_EQ(fieldsOf(back.roster),
+              (std::vector<Fields>{
+                  {"Quill, Ada", shortDate(2012, 3, 14), "555 0101", "", "Say \"hi\"\nagain"},
+                  {"Zoë; Müller", "not known", "1", "z@x", ""}}));
     EXPECT_TRUE(back.summary.ignored.isEmpty());
 }
 
