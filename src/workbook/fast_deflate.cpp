@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvaron::workbook {
 
 namespace {
@@ -535,28 +539,62 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
 
 std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
     constexpr std::uint64_t kModulus = 65521;
-    constexpr std::size_t kLanes = 32;
-    // Rows per round: the sums stay within 32 bits (zlib's bound of 5,552
-    // bytes between reductions).
-    constexpr std::size_t kRows = 5552 / kLanes;
+    constexpr std::size_t kChunk = 32;
+    // Chunks per round: the 32-bit sums below stay within range (zlib's
+    // bound of 5,552 bytes between reductions).
+    constexpr std::size_t kChunks = 5552 / kChunk;
     std::uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
-    while (size >= kLanes) {
-        const std::size_t rows = std::min(size / kLanes, kRows);
-        // Per lane: the sum of its bytes, and the sum of those sums before
-        // each row, from which each byte's weight in s2 follows.
-        std::array<std::uint32_t, kLanes> sum{}, before{};
-        for (std::size_t r = 0; r < rows; ++r, data += kLanes)
-            for (std::size_t k = 0; k < kLanes; ++k) {
-                before[k] += sum[k];
+    // A round of L bytes adds L * s1 and, for the byte at i, (L - i) times
+    // the byte to s2. In 32-byte chunks that weight is 32 for each chunk
+    // still to come plus 32 - j for the byte's place j in its own chunk:
+    // `before` sums, over the chunks, the bytes of the chunks before each.
+    while (size >= kChunk) {
+        const std::size_t chunks = std::min(size / kChunk, kChunks);
+        std::uint64_t bytes = 0, weighted = 0, before = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i weight0 = _mm_setr_epi16(32, 31, 30, 29, 28, 27, 26, 25);
+        const __m128i weight1 = _mm_setr_epi16(24, 23, 22, 21, 20, 19, 18, 17);
+        const __m128i weight2 = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+        const __m128i weight3 = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+        __m128i sum = zero, sumBefore = zero, sumWeighted = zero;
+        for (std::size_t c = 0; c < chunks; ++c, data += kChunk) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
+            sumBefore = _mm_add_epi32(sumBefore, sum);
+            // The bytes' sums, in the low half of each 64-bit lane.
+            sum = _mm_add_epi32(sum, _mm_add_epi32(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)));
+            // Each byte times its weight, in pairs.
+            const __m128i w0 = _mm_madd_epi16(_mm_unpacklo_epi8(a, zero), weight0);
+            const __m128i w1 = _mm_madd_epi16(_mm_unpackhi_epi8(a, zero), weight1);
+            const __m128i w2 = _mm_madd_epi16(_mm_unpacklo_epi8(b, zero), weight2);
+            const __m128i w3 = _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), weight3);
+            sumWeighted =
+                _mm_add_epi32(sumWeighted, _mm_add_epi32(_mm_add_epi32(w0, w1), _mm_add_epi32(w2, w3)));
+        }
+        auto total = [](__m128i v) {
+            alignas(16) std::uint32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+            return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+        };
+        bytes = total(sum);
+        before = total(sumBefore);
+        weighted = total(sumWeighted);
+#else
+        std::array<std::uint32_t, kChunk> sum{}, sumBefore{};
+        for (std::size_t c = 0; c < chunks; ++c, data += kChunk)
+            for (std::size_t k = 0; k < kChunk; ++k) {
+                sumBefore[k] += sum[k];
                 sum[k] += data[k];
             }
-        std::uint64_t bytes = 0, weighted = 0;
-        for (std::size_t k = 0; k < kLanes; ++k) {
+        for (std::size_t k = 0; k < kChunk; ++k) {
             bytes += sum[k];
-            weighted += kLanes * std::uint64_t{before[k]} + (kLanes - k) * std::uint64_t{sum[k]};
+            before += sumBefore[k];
+            weighted += (kChunk - k) * std::uint64_t{sum[k]};
         }
-        const std::size_t length = rows * kLanes;
-        s2 = (s2 + length * s1 + weighted) % kModulus;
+#endif
+        const std::size_t length = chunks * kChunk;
+        s2 = (s2 + length * s1 + kChunk * before + weighted) % kModulus;
         s1 = (s1 + bytes) % kModulus;
         size -= length;
     }

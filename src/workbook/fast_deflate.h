@@ -26,8 +26,8 @@ void fastDeflate(const std::uint8_t* data, std::size_t begin, std::size_t end, s
                  bool last, std::vector<std::uint8_t>& out);
 
 // zlib's Adler-32 checksum of `size` bytes continued from `adler` (1 to
-// start), as zlib's adler32() gives it, about twice as fast: 32 bytes at a
-// time in independent sums the compiler can vectorise.
+// start), as zlib's adler32() gives it, several times as fast: 32 bytes at
+// a time in SSE2 sums (in plain sums where there is no SSE2).
 std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* data, std::size_t size);
 
 }  // namespace kelvaron::workbook

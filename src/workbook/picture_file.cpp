@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -121,9 +122,24 @@ class PngWriter {
     ParallelDeflate deflate_;  // last: its workers stop before the rest goes
 };
 
-// A row of RGB32 pixels as PNG's RGB bytes.
+// A row of RGB32 pixels as PNG's RGB bytes: four pixels at a time as a
+// 64-bit and a 32-bit word, the rest byte by byte.
 void toRgb(const QRgb* pixels, std::uint8_t* rgb, int width) {
-    for (int x = 0; x < width; ++x, rgb += 3) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // 0xAARRGGBB byte-swapped and shifted: bytes R, G, B, 0 in memory.
+        auto rgbOf = [](QRgb p) { return __builtin_bswap32(p) >> 8; };
+        for (; x + 4 <= width; x += 4, rgb += 12) {
+            const std::uint64_t a = rgbOf(pixels[x]), b = rgbOf(pixels[x + 1]),
+                                c = rgbOf(pixels[x + 2]);
+            const std::uint32_t d = rgbOf(pixels[x + 3]);
+            const std::uint64_t first = a | b << 24 | c << 48;
+            const std::uint32_t last = static_cast<std::uint32_t>(c >> 16) | d << 8;
+            std::memcpy(rgb, &first, sizeof first);
+            std::memcpy(rgb + 8, &last, sizeof last);
+        }
+    }
+    for (; x < width; ++x, rgb += 3) {
         rgb[0] = static_cast<std::uint8_t>(qRed(pixels[x]));
         rgb[1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
         rgb[2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
