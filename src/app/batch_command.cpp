@@ -282,7 +282,7 @@ int runBatchCommand(const std::vector<std::string>& args) {
     else if (failed > 0)
         std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; the others were written\n",
                      failed.load(), total);
-    return done == total && failed == 0 ? kExitOk : kExitFailure;
+    return endOfCommand(done == total && failed == 0 ? kExitOk : kExitFailure);
 }
 
 }  // namespace kelvaron::app

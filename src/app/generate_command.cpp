@@ -4,7 +4,10 @@
 // written whole or not at all.
 
 #include <cstdio>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/arguments.h"
 #include "app/commands.h"
@@ -15,6 +18,7 @@
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
+#include "workbook/template_resource.h"
 
 namespace kelvaron::app {
 
@@ -119,15 +123,9 @@ std::optional<QString> loadSavedRoster(roster::Roster& roster) {
     return QStringLiteral("the saved roster could not be read");
 }
 
-}  // namespace
-
-int runGenerateCommand(const std::vector<std::string>& args) {
-    GenerateOptions options;
-    if (auto code = parseArguments(args, options)) return *code;
-
-    const HeadlessSession session(needsDrawing(options.outputs));
-
-    roster::Roster roster;
+// Reads the roster from its source into `roster`, saying on stderr what was
+// read; an exit code when it cannot be used.
+std::optional<int> loadRoster(const GenerateOptions& options, roster::Roster& roster) {
     switch (options.source) {
         case GenerateOptions::Source::File:
             try {
@@ -154,13 +152,63 @@ int runGenerateCommand(const std::vector<std::string>& args) {
                     "template\n");
             break;
     }
+    return std::nullopt;
+}
 
-    if (auto failed =
-            generateAndWrite(roster, options.outputs, generationOptionsFor(options.outputs))) {
+// The roster read and its workbook generated: the first stage of the run.
+struct Prepared {
+    roster::Roster roster;
+    std::optional<int> exitCode;  // set when the roster could not be used
+    std::unique_ptr<HeadlessRun> run;
+};
+
+void prepare(const GenerateOptions& options, const workbook::GenerationOptions& generation,
+             Prepared& prepared) {
+    prepared.exitCode = loadRoster(options, prepared.roster);
+    if (!prepared.exitCode)
+        prepared.run = std::make_unique<HeadlessRun>(prepared.roster, options.outputs, generation);
+}
+
+}  // namespace
+
+int runGenerateCommand(const std::vector<std::string>& args) {
+    GenerateOptions options;
+    if (auto code = parseArguments(args, options)) return *code;
+
+    const bool drawing = needsDrawing(options.outputs);
+    // Starting Qt Gui and loading its fonts takes about as long as reading a
+    // long roster and generating its workbook, which need neither: with a
+    // picture or a PDF to draw, a second thread does those meanwhile. The
+    // saved roster is read once the application is there (the settings
+    // store's place may depend on it).
+    const bool overlap = drawing && options.source != GenerateOptions::Source::Saved;
+    HeadlessSession session(drawing, /*startNow=*/!overlap);
+    const workbook::GenerationOptions generation = generationOptionsFor(options.outputs);
+    Prepared prepared;
+    if (overlap) {
+        std::exception_ptr failed;
+        std::thread worker([&] {
+            try {
+                prepare(options, generation, prepared);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        // This thread draws: its fonts are loaded while the workbook is made.
+        session.startApplication();
+        workbook::loadTemplateFonts();
+        worker.join();
+        if (failed) std::rethrow_exception(failed);
+    } else {
+        prepare(options, generation, prepared);
+    }
+    if (prepared.exitCode) return *prepared.exitCode;
+
+    if (auto failed = prepared.run->finish()) {
         for (const shell::TrapReport& report : failed->steps) printReport(report);
         return failure(failed->file, failed->reason);
     }
-    return kExitOk;
+    return endOfCommand(kExitOk);
 }
 
 }  // namespace kelvaron::app

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "shell/user_interaction.h"
@@ -44,25 +46,30 @@ bool needsDrawing(const HeadlessOutputs& outputs) {
 }
 
 struct HeadlessSession::State {
+    bool drawing = false;
     StderrInteraction interaction;
     std::unique_ptr<QCoreApplication> app;
 };
 
-HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>()) {
+HeadlessSession::HeadlessSession(bool drawing, bool startNow) : state_(std::make_unique<State>()) {
+    state_->drawing = drawing;
     // The picture and the PDF are drawn with Qt Gui, on no display.
     if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessageHandler);
     shell::setUserInteraction(&state_->interaction);
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "kelvaron";
-        static char* argv[] = {name, nullptr};
-        if (drawing)
-            state_->app = std::make_unique<QGuiApplication>(argc, argv);
-        else
-            state_->app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    if (startNow) startApplication();
+}
+
+void HeadlessSession::startApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "kelvaron";
+    static char* argv[] = {name, nullptr};
+    if (state_->drawing)
+        state_->app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        state_->app = std::make_unique<QCoreApplication>(argc, argv);
 }
 
 HeadlessSession::~HeadlessSession() {
@@ -82,14 +89,15 @@ QString importSummaryText(const roster::ImportSummary& summary) {
     return text;
 }
 
-std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
-                                                const HeadlessOutputs& outputs,
-                                                const workbook::GenerationOptions& options) {
-    QTemporaryDir runFolder(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
-    if (!runFolder.isValid())
-        return HeadlessFailure{workbook::temporaryFolder(), runFolder.errorString(), {}};
-    workbook::Generation generation = workbook::generateRoster(roster, runFolder.path(), options);
-    if (!generation.succeeded()) {
+struct HeadlessRun::State {
+    const roster::Roster& roster;
+    HeadlessOutputs outputs;
+    std::optional<QTemporaryDir> folder;
+    workbook::Generation generation;
+    std::optional<HeadlessFailure> failure;
+
+    // The failure of the generation's steps, named after the first output.
+    HeadlessFailure generationFailure() {
         const QString& named = !outputs.workbook.isEmpty() ? outputs.workbook
                                : !outputs.pdf.isEmpty()    ? outputs.pdf
                                                            : outputs.picture;
@@ -98,9 +106,61 @@ std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
             QStringLiteral("the generation failed: ") + generation.failures.front().description,
             std::move(generation.failures)};
     }
-    if (auto error = writeHeadlessOutputs(generation, roster, outputs))
-        return HeadlessFailure{error->file, error->reason, {}};
-    return std::nullopt;
+};
+
+HeadlessRun::HeadlessRun(const roster::Roster& roster, const HeadlessOutputs& outputs,
+                         const workbook::GenerationOptions& options)
+    : state_(new State{roster, outputs, std::nullopt, {}, std::nullopt}) {
+    state_->folder.emplace(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
+    if (!state_->folder->isValid()) {
+        state_->failure =
+            HeadlessFailure{workbook::temporaryFolder(), state_->folder->errorString(), {}};
+        return;
+    }
+    workbook::GenerationOptions twoStages = options;
+    twoStages.layOutLater = true;
+    state_->generation = workbook::generateRoster(roster, state_->folder->path(), twoStages);
+    if (!state_->generation.succeeded()) state_->failure = state_->generationFailure();
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+std::optional<HeadlessFailure> HeadlessRun::finish() {
+    State& s = *state_;
+    if (!s.failure) {
+        workbook::layOutPictureStrips(s.generation);
+        if (!s.generation.succeeded())
+            s.failure = s.generationFailure();
+        else if (auto error = writeHeadlessOutputs(s.generation, s.roster, s.outputs))
+            s.failure = HeadlessFailure{error->file, error->reason, {}};
+    }
+    s.folder.reset();
+    return std::move(s.failure);
+}
+
+std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
+                                                const HeadlessOutputs& outputs,
+                                                const workbook::GenerationOptions& options) {
+    return HeadlessRun(roster, outputs, options).finish();
+}
+
+namespace {
+std::atomic<bool> commandEndsProcess{false};
+}
+
+void setCommandEndsProcess(bool ends) { commandEndsProcess = ends; }
+
+int endOfCommand(int code) {
+#if defined(__SANITIZE_ADDRESS__)
+    return code;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return code;
+#endif
+#endif
+    if (!commandEndsProcess) return code;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 }  // namespace kelvaron::app

@@ -27,8 +27,12 @@ bool needsDrawing(const HeadlessOutputs& outputs);
 // QCoreApplication, which starts several times faster.
 class HeadlessSession {
   public:
-    explicit HeadlessSession(bool drawing);
+    // Without `startNow` the application object waits for startApplication:
+    // a roster can then be generated on another thread meanwhile.
+    explicit HeadlessSession(bool drawing, bool startNow = true);
     ~HeadlessSession();
+    // Makes the application object, when there is none yet.
+    void startApplication();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
@@ -50,13 +54,46 @@ struct HeadlessFailure {
     std::vector<shell::TrapReport> steps;
 };
 
-// Generates `roster` in a private folder inside the temporary folder (removed
-// with everything in it on return, so runs side by side never read each
-// other's files) and writes `outputs` from it, each whole or not at all.
-// `options` come from generationOptionsFor(outputs), made once where many
-// rosters share them. Safe to call from several threads at once.
+// One roster generated in a private folder inside the temporary folder and
+// its outputs written, in two stages: the workbook, which needs no
+// application object and draws nothing (any thread, also while the main
+// thread starts Qt Gui), then the picture's layout and the files (a thread
+// that may draw). The folder goes with everything in it at the end of
+// finish, or with the run, so runs side by side never read each other's
+// files. Runs on several threads at once are safe.
+class HeadlessRun {
+  public:
+    // Generates the workbook of `roster`, which must outlive the run.
+    // `options` come from generationOptionsFor(outputs), made once where
+    // many rosters share them.
+    HeadlessRun(const roster::Roster& roster, const HeadlessOutputs& outputs,
+                const workbook::GenerationOptions& options);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // Lays out the picture when one is wanted and writes the outputs, each
+    // whole or not at all; what went wrong otherwise.
+    std::optional<HeadlessFailure> finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Both stages of a HeadlessRun on this thread.
 std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
                                                 const HeadlessOutputs& outputs,
                                                 const workbook::GenerationOptions& options);
+
+// Says that a headless command's end is the process's end (main sets it).
+void setCommandEndsProcess(bool ends);
+
+// The exit code of a command whose files are all written and closed. When
+// the command ends the process, the process ends here with `code`, without
+// freeing what the command built: for a long roster, freeing the model
+// takes longer than the workbook's writing. Otherwise, and in the
+// sanitizer builds (whose leak check wants everything freed), returns `code`.
+int endOfCommand(int code);
 
 }  // namespace kelvaron::app

@@ -159,6 +159,10 @@ QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& wan
                  static_cast<int>(std::min<long long>(height, kMaxPicturePixels)));
 }
 
+void loadFonts(const Workbook& workbook) {
+    for (const Style& style : workbook.styles()) detail::fontEntry(style.font);
+}
+
 QImage renderRange(const Workbook& wb, const Sheet& sheet, const Range& wanted) {
     return RangePicture(wb, sheet, wanted).image();
 }

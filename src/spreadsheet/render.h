@@ -61,6 +61,10 @@ Range rangeOnSheet(const Range& range);
 // Size in pixels of the picture of `range` (limited to kMaxPicturePixels).
 QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& range);
 
+// Loads every font the styles of `workbook` name, for drawing on this
+// thread: a picture drawn next on it starts at once. Needs Qt Gui.
+void loadFonts(const Workbook& workbook);
+
 // The picture of `range` of `sheet` on a white background: gridlines only
 // when the sheet shows them, fills, borders, merged blocks drawn as one
 // cell, fonts, alignment, wrapping, clipping and text overflowing into empty

@@ -57,8 +57,8 @@ auto layOutPicture(const Workbook& book, const shell::TrapReporter& reporter, Ma
 // The saved workbook and its picture's layout, kept together: the layout
 // refers to the workbook's sheet.
 struct LaidOutWorkbook {
-    explicit LaidOutWorkbook(Workbook&& saved) : book(std::move(saved)) {}
-    Workbook book;
+    explicit LaidOutWorkbook(std::shared_ptr<const Workbook> saved) : book(std::move(saved)) {}
+    std::shared_ptr<const Workbook> book;
     std::optional<spreadsheet::RangePicture> picture;
 };
 
@@ -119,18 +119,26 @@ Generation generateRoster(const roster::Roster& roster, const QString& scratchFo
     if (options.pictureStrips && saved) {
         // The workbook moves into the picture's keeping: nothing after this
         // reads it.
-        auto owner = std::make_shared<LaidOutWorkbook>(std::move(*book));
+        result.savedWorkbook = std::make_shared<const Workbook>(std::move(*book));
         book.reset();
-        auto laidOut =
-            layOutPicture(owner->book, reporter, [&](const auto& sheet, const auto& area) {
-                owner->picture.emplace(owner->book, sheet, area);
-                return &*owner->picture;
-            });
-        if (laidOut)
-            result.pictureStrips = std::shared_ptr<const spreadsheet::RangePicture>(owner, laidOut);
+        if (!options.layOutLater) layOutPictureStrips(result);
     }
     trap(194, [&] { QFile::remove(templateFile); });
     return result;
+}
+
+void layOutPictureStrips(Generation& generation) {
+    if (!generation.savedWorkbook) return;
+    auto owner = std::make_shared<LaidOutWorkbook>(std::move(generation.savedWorkbook));
+    generation.savedWorkbook.reset();
+    auto laidOut = layOutPicture(*owner->book, shell::collectInto(generation.failures),
+                                 [&](const auto& sheet, const auto& area) {
+                                     owner->picture.emplace(*owner->book, sheet, area);
+                                     return &*owner->picture;
+                                 });
+    if (laidOut)
+        generation.pictureStrips =
+            std::shared_ptr<const spreadsheet::RangePicture>(owner, laidOut);
 }
 
 }  // namespace kelvaron::workbook

@@ -24,6 +24,10 @@ struct GenerationOptions {
     // (Generation::pictureStrips), without drawing it: a picture file is then
     // encoded a few rows at a time.
     bool pictureStrips = false;
+    // With pictureStrips: keep the saved workbook (Generation::savedWorkbook)
+    // and leave the layout to layOutPictureStrips, so that the workbook can
+    // be generated on a thread of its own before Qt Gui has started.
+    bool layOutLater = false;
     // How typed values read numbers and dates.
     spreadsheet::InputLocale locale = spreadsheet::systemInputLocale();
     // Draws the digits of the workbook's name; empty: the default source.
@@ -41,6 +45,8 @@ struct Generation {
     // null when not asked, when the workbook was not saved or when nothing
     // can be drawn. Drawing it is const: one thread at a time per generation.
     std::shared_ptr<const spreadsheet::RangePicture> pictureStrips;
+    // The saved workbook, waiting for layOutPictureStrips (layOutLater).
+    std::shared_ptr<const spreadsheet::Workbook> savedWorkbook;
     // Every failed step, in order.
     std::vector<shell::TrapReport> failures;
 
@@ -61,5 +67,11 @@ QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
 // The caller owns the workbook file from here on and removes it.
 Generation generateRoster(const roster::Roster& roster, const QString& scratchFolder,
                           const GenerationOptions& options = {});
+
+// Lays out the picture of the generation's saved workbook for drawing in
+// strips (steps 100 to 110 of the picture export) and sets pictureStrips;
+// a failed step goes into failures. Nothing happens without a saved
+// workbook. Needs the fonts, so Qt Gui must have started.
+void layOutPictureStrips(Generation& generation);
 
 }  // namespace kelvaron::workbook
