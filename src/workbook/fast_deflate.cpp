@@ -413,11 +413,22 @@ std::uint32_t load32(const std::uint8_t* p) {
     return value;
 }
 
-// How many bytes from `here` repeat those from `earlier`, up to `limit`.
+// How many bytes from `here` repeat those from `earlier`, up to `limit`:
+// 16 bytes at a time where SSE2 is there (runs of 258 bytes are common in
+// a sheet's picture), 8 otherwise.
 inline __attribute__((always_inline)) std::size_t matchLength(const std::uint8_t* here,
                                                               const std::uint8_t* earlier,
                                                               std::size_t limit) {
     std::size_t length = 0;
+#if defined(__SSE2__)
+    while (length + 16 <= limit) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here + length));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(earlier + length));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        if (same != 0xFFFF) return length + static_cast<std::size_t>(std::countr_one(same));
+        length += 16;
+    }
+#endif
     while (length + 8 <= limit) {
         const std::uint64_t differ = load64(here + length) ^ load64(earlier + length);
         if (differ != 0) {
