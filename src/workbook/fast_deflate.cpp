@@ -580,8 +580,8 @@ std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* data, std::size
             const __m128i w1 = _mm_madd_epi16(_mm_unpackhi_epi8(a, zero), weight1);
             const __m128i w2 = _mm_madd_epi16(_mm_unpacklo_epi8(b, zero), weight2);
             const __m128i w3 = _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), weight3);
-            sumWeighted =
-                _mm_add_epi32(sumWeighted, _mm_add_epi32(_mm_add_epi32(w0, w1), _mm_add_epi32(w2, w3)));
+            sumWeighted = _mm_add_epi32(
+                sumWeighted, _mm_add_epi32(_mm_add_epi32(w0, w1), _mm_add_epi32(w2, w3)));
         }
         auto total = [](__m128i v) {
             alignas(16) std::uint32_t lanes[4];

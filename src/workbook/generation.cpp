@@ -137,8 +137,7 @@ void layOutPictureStrips(Generation& generation) {
                                      return &*owner->picture;
                                  });
     if (laidOut)
-        generation.pictureStrips =
-            std::shared_ptr<const spreadsheet::RangePicture>(owner, laidOut);
+        generation.pictureStrips = std::shared_ptr<const spreadsheet::RangePicture>(owner, laidOut);
 }
 
 }  // namespace kelvaron::workbook
