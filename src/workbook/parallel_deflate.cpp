@@ -27,6 +27,16 @@ ParallelDeflate::ParallelDeflate(const Method& method, int threads, Sink sink,
       maxInFlight_(2 * static_cast<std::size_t>(std::max(threads, 1)) + 1),
       sink_(std::move(sink)) {
     current_ = freshPiece();
+    if (!method_.fast) {
+        // zlib's state for the pieces the caller compresses itself (drain).
+        auto stream = std::shared_ptr<z_stream>(new z_stream{}, [](z_stream* z) {
+            deflateEnd(z);
+            delete z;
+        });
+        if (deflateInit2(stream.get(), method_.level, Z_DEFLATED, -15, 8, method_.strategy) != Z_OK)
+            throw std::runtime_error("the picture could not be compressed");
+        callerStream_ = std::move(stream);
+    }
     for (int k = 0; k < std::max(threads, 1); ++k) workers_.emplace_back([this] { work(); });
 }
 
@@ -103,14 +113,35 @@ std::shared_ptr<ParallelDeflate::Piece> ParallelDeflate::freshPiece() {
 
 bool ParallelDeflate::drain(std::size_t keep) {
     for (;;) {
-        std::shared_ptr<Piece> front;
+        std::shared_ptr<Piece> front, mine;
         {
             std::unique_lock lock(mutex_);
-            pieceDone_.wait(lock,
-                            [&] { return inFlight_.size() <= keep || inFlight_.front()->done; });
-            if (inFlight_.empty() || !inFlight_.front()->done) return true;
-            front = std::move(inFlight_.front());
-            inFlight_.pop_front();
+            // Rather than wait for the workers, the caller compresses a
+            // piece none of them has started: both processors stay busy when
+            // the drawing is ahead of the compressing.
+            while (inFlight_.size() > keep && !inFlight_.front()->done) {
+                if (!waiting_.empty()) {
+                    mine = std::move(waiting_.front());
+                    waiting_.pop_front();
+                    break;
+                }
+                pieceDone_.wait(lock);
+            }
+            if (!mine) {
+                if (inFlight_.empty() || !inFlight_.front()->done) return true;
+                front = std::move(inFlight_.front());
+                inFlight_.pop_front();
+            }
+        }
+        if (mine) {
+            const bool compressed = compress(callerStream_.get(), *mine);
+            {
+                std::lock_guard lock(mutex_);
+                mine->failed = !compressed;
+                mine->done = true;
+            }
+            pieceDone_.notify_all();
+            continue;
         }
         if (front->failed) throw std::runtime_error("the picture could not be compressed");
         if (!headerWritten_) {

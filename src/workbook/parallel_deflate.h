@@ -1,6 +1,7 @@
 #pragma once
 // One zlib stream compressed in pieces on worker threads while the caller
-// goes on making the data (drawing the next rows of a picture, say). Each
+// goes on making the data (drawing the next rows of a picture, say); a
+// caller that would wait for the workers compresses a waiting piece itself. Each
 // piece is a raw deflate run primed with the 32 KiB before it, ended on a
 // byte boundary, so the pieces joined in order are one stream that any
 // inflater reads, nearly as small as one compressed in a single run. The
@@ -83,6 +84,7 @@ class ParallelDeflate {
     std::deque<std::shared_ptr<Piece>> inFlight_;  // not written yet, in stream order
     bool stop_ = false;
     std::vector<std::thread> workers_;
+    std::shared_ptr<void> callerStream_;  // zlib's state for the caller's pieces
 };
 
 }  // namespace kelvaron::workbook
