@@ -115,15 +115,7 @@ class QuickReader {
     QString string() {
         expect('"');
         const char* start = at_;
-        // The usual string: no escapes, ASCII or valid UTF-8.
-        while (at_ != end_ && *at_ != '"' && *at_ != '\\') {
-            const auto c = static_cast<unsigned char>(*at_);
-            if (c < 0x20) throw NotPlain{};
-            if (c < 0x80)
-                ++at_;
-            else
-                at_ += utf8Length(at_);
-        }
+        skipPlainText();  // the usual string ends here
         if (at_ == end_) throw NotPlain{};
         if (*at_ == '"') {
             const auto size = static_cast<qsizetype>(at_ - start);
@@ -135,63 +127,45 @@ class QuickReader {
         while (at_ != end_ && *at_ != '"') {
             if (*at_ != '\\') {
                 const char* piece = at_;
-                while (at_ != end_ && *at_ != '"' && *at_ != '\\') {
-                    const auto c = static_cast<unsigned char>(*at_);
-                    if (c < 0x20) throw NotPlain{};
-                    at_ += c < 0x80 ? 1 : utf8Length(at_);
-                }
+                skipPlainText();
                 text += QString::fromUtf8(piece, static_cast<qsizetype>(at_ - piece));
                 continue;
             }
             ++at_;
             if (at_ == end_) throw NotPlain{};
             const char e = *at_++;
-            switch (e) {
-                case '"':
-                    text += QLatin1Char('"');
-                    break;
-                case '\\':
-                    text += QLatin1Char('\\');
-                    break;
-                case '/':
-                    text += QLatin1Char('/');
-                    break;
-                case 'b':
-                    text += QLatin1Char('\b');
-                    break;
-                case 'f':
-                    text += QLatin1Char('\f');
-                    break;
-                case 'n':
-                    text += QLatin1Char('\n');
-                    break;
-                case 'r':
-                    text += QLatin1Char('\r');
-                    break;
-                case 't':
-                    text += QLatin1Char('\t');
-                    break;
-                case 'u': {
-                    const char16_t unit = hex4();
-                    if (unit >= 0xDC00 && unit <= 0xDFFF) throw NotPlain{};
-                    if (unit >= 0xD800 && unit <= 0xDBFF) {
-                        if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') throw NotPlain{};
-                        at_ += 2;
-                        const char16_t low = hex4();
-                        if (low < 0xDC00 || low > 0xDFFF) throw NotPlain{};
-                        text += QChar(unit);
-                        text += QChar(low);
-                    } else {
-                        text += QChar(unit);
-                    }
-                    break;
-                }
-                default:
-                    throw NotPlain{};
+            // The one-letter escapes and what they stand for.
+            static constexpr std::string_view escaped = "\"\\/bfnrt", meant = "\"\\/\b\f\n\r\t";
+            if (const std::size_t k = escaped.find(e); k != std::string_view::npos) {
+                text += QLatin1Char(meant[k]);
+                continue;
+            }
+            if (e != 'u') throw NotPlain{};
+            const char16_t unit = hex4();
+            if (unit >= 0xDC00 && unit <= 0xDFFF) throw NotPlain{};
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') throw NotPlain{};
+                at_ += 2;
+                const char16_t low = hex4();
+                if (low < 0xDC00 || low > 0xDFFF) throw NotPlain{};
+                text += QChar(unit);
+                text += QChar(low);
+            } else {
+                text += QChar(unit);
             }
         }
         expect('"');
         return text;
+    }
+
+    // Moves past text without quotes or escapes: valid UTF-8 without
+    // control characters.
+    void skipPlainText() {
+        while (at_ != end_ && *at_ != '"' && *at_ != '\\') {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c < 0x20) throw NotPlain{};
+            at_ += c < 0x80 ? 1 : utf8Length(at_);
+        }
     }
 
     char16_t hex4() {
