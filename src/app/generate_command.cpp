@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -187,7 +188,10 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     Prepared prepared;
     if (overlap) {
         std::exception_ptr failed;
+        std::latch fontsConfigured(1);
         std::thread worker([&] {
+            startFontConfiguration();
+            fontsConfigured.count_down();
             try {
                 prepare(options, generation, prepared);
             } catch (...) {
@@ -196,6 +200,7 @@ int runGenerateCommand(const std::vector<std::string>& args) {
         });
         // This thread draws: its fonts are loaded while the workbook is made.
         session.startApplication();
+        fontsConfigured.wait();
         workbook::loadTemplateFonts();
         worker.join();
         if (failed) std::rethrow_exception(failed);

@@ -1,5 +1,7 @@
 #include "app/headless_run.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <atomic>
@@ -76,6 +78,8 @@ HeadlessSession::~HeadlessSession() {
     shell::setUserInteraction(nullptr);
     qInstallMessageHandler(nullptr);
 }
+
+void startFontConfiguration() { FcInit(); }
 
 QString trapReportText(const shell::TrapReport& report) {
     return QStringLiteral("%1 (%2at line %3)")
