@@ -56,6 +56,7 @@ fail() {
   echo "e2e: FAILED: $*" >&2
   shot "failure" || true
   [ -f "$work/app.log" ] && { echo "e2e: program output:" >&2; cat "$work/app.log" >&2; cp "$work/app.log" "$artifacts/"; }
+  [ -s "$work/xvfb.log" ] && { echo "e2e: Xvfb's output:" >&2; cat "$work/xvfb.log" >&2; }
   exit 1
 }
 

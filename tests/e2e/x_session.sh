@@ -7,7 +7,9 @@
 
 # Starts Xvfb on a free display and exports DISPLAY; sets xvfb_pid.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: without it the server resets whenever its last client leaves
+  # (an xdotool call, say), and a program connecting just then is refused.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -16,6 +18,13 @@ start_xvfb() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   DISPLAY=:$(head -n 1 "$work/display")
   export DISPLAY
+  # The server takes connections before the program is started.
+  for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "Xvfb on $DISPLAY takes no connections: $(cat "$work/xvfb.log")"
 }
 
 # Visible windows named exactly "$1", one id a line.
