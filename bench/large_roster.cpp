@@ -19,7 +19,7 @@
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
-#include "workbook/generation.h"
+#include "workbook/picture_generation.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ void BM_GenerateRoster(benchmark::State& state) {
     for (auto _ : state) {
         const workbook::Generation generation =
             workbook::generateRoster(roster, scratch.path(), options);
-        failed = failed || !generation.succeeded();
-        benchmark::DoNotOptimize(generation.picture.constBits());
+        failed = failed || !generation.succeeded() || !generation.picture;
+        benchmark::DoNotOptimize(generation.picture->constBits());
         QFile::remove(generation.workbookFile);
     }
     if (failed) state.SkipWithError("the generation reported an error");

@@ -1,6 +1,7 @@
 # Installing like any desktop program, and the Debian package of the same files:
 #
 #   bin/kelvaron
+#   lib/<architecture>/kelvaron/kelvaron-gui.so   (windows and pictures, loaded when wanted)
 #   share/applications/example.marrowfen.Kelvaron.desktop
 #   share/metainfo/example.marrowfen.Kelvaron.metainfo.xml
 #   share/icons/hicolor/{scalable,<n>x<n>}/apps/kelvaron.{svg,png}
@@ -34,6 +35,7 @@ add_custom_target(docs ALL DEPENDS ${kelvaron_doc_build}/kelvaron.1.gz
                                    ${kelvaron_doc_build}/changelog.gz)
 
 install(TARGETS kelvaron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kelvaron_gui LIBRARY DESTINATION ${KELVARON_MODULE_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${KELVARON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${KELVARON_APP_ID}.metainfo.xml

@@ -11,6 +11,7 @@
 #include "mainwindow/form1.h"
 #include "preview/form2.h"
 #include "shell/file_helpers.h"
+#include "shell/qt_user_interaction.h"
 #include "spreadsheet/editing.h"
 #include "workbook/scratch_files.h"
 
@@ -71,6 +72,7 @@ int runDesktop(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    shell::useQtUserInteraction();
     QApplication::setApplicationName(QString::fromLatin1(shell::kProductName));
     QApplication::setApplicationVersion(QStringLiteral(KELVARON_VERSION));
     // The installed desktop entry (example.marrowfen.Kelvaron.desktop): the

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "shell/error_trap.h"
+#include "workbook/picture_generation.h"
 
 namespace kelvaron::app {
 
@@ -19,9 +20,10 @@ void generateAndPreview(const roster::Roster& roster, const QString& scratchFold
     trap(184, [&] {
         // Without a picture the preview opens empty rather than showing an
         // earlier roster.
-        preview.setPicture(generation.picture);
-        if (generation.picture.isNull())
-            throw std::runtime_error("There is no picture of the roster to show");
+        const QImage none;
+        const QImage& picture = generation.picture ? *generation.picture : none;
+        preview.setPicture(picture);
+        if (picture.isNull()) throw std::runtime_error("There is no picture of the roster to show");
     });
     trap(186, [&] { preview.setExcelFile(generation.workbookFile); });
     trap(188, [&] { preview.showPreview(); });

@@ -5,13 +5,13 @@
 
 #include <cstdio>
 #include <exception>
-#include <latch>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/gui_module.h"
 #include "app/headless_outputs.h"
 #include "app/headless_run.h"
 #include "roster/example_roster.h"
@@ -19,7 +19,6 @@
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
-#include "workbook/template_resource.h"
 
 namespace kelvaron::app {
 
@@ -188,20 +187,22 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     Prepared prepared;
     if (overlap) {
         std::exception_ptr failed;
-        std::latch fontsConfigured(1);
         std::thread worker([&] {
-            startFontConfiguration();
-            fontsConfigured.count_down();
             try {
                 prepare(options, generation, prepared);
             } catch (...) {
                 failed = std::current_exception();
             }
         });
-        // This thread draws: its fonts are loaded while the workbook is made.
+        // Meanwhile this thread loads the drawing module and with it the
+        // graphics libraries, starts Qt Gui while fontconfig reads its
+        // configuration on a third thread, and loads the template's fonts:
+        // it draws.
+        const GuiModule& gui = guiModule();
+        std::thread fontConfiguration(gui.startFontConfiguration);
         session.startApplication();
-        fontsConfigured.wait();
-        workbook::loadTemplateFonts();
+        fontConfiguration.join();
+        gui.loadTemplateFonts();
         worker.join();
         if (failed) std::rethrow_exception(failed);
     } else {

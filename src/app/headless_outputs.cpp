@@ -5,21 +5,22 @@
 #include <utility>
 #include <vector>
 
+#include "app/gui_module.h"
+#include "app/headless_run.h"
 #include "shell/file_helpers.h"
-#include "workbook/picture_file.h"
-#include "workbook/roster_pdf.h"
 
 namespace kelvaron::app {
 
-namespace {
+namespace {}  // namespace
 
-// A failure's reason without the file's name: the caller names the file.
 QString reasonOnly(const QString& path, const std::exception& e) {
     QString reason = QString::fromUtf8(e.what());
     const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
     if (reason.startsWith(prefix)) reason.remove(0, prefix.size());
     return reason;
 }
+
+namespace {
 
 // Writes bytes to `path` whole or not at all, synced to the disk; the
 // reason when it fails.
@@ -47,7 +48,7 @@ workbook::GenerationOptions generationOptionsFor(const HeadlessOutputs& outputs)
 std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& generation,
                                                   const roster::Roster& roster,
                                                   const HeadlessOutputs& outputs) {
-    std::vector<std::pair<QString, QByteArray>> files;
+    MadeFiles files;
 
     if (!outputs.workbook.isEmpty()) {
         QFile workbookFile(generation.workbookFile);
@@ -56,33 +57,11 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
         files.emplace_back(outputs.workbook, workbookFile.readAll());
     }
 
-    if (!outputs.pdf.isEmpty()) {
-        const QString title =
-            roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster") : roster.team.trimmed();
-        try {
-            files.emplace_back(outputs.pdf, workbook::workbookPdf(generation.workbookFile, title));
-        } catch (const std::exception& e) {
-            return OutputFailure{outputs.pdf, QString::fromUtf8(e.what())};
-        }
-    }
-
-    // The picture is made while it is written, so it goes first: when it
-    // cannot be made, nothing has been written.
-    if (!outputs.picture.isEmpty()) {
-        std::optional<workbook::PictureSource> source;
-        if (generation.pictureStrips)
-            source = workbook::pictureSource(*generation.pictureStrips);
-        else if (!generation.picture.isNull())
-            source = workbook::pictureSource(generation.picture);
-        else
-            return OutputFailure{outputs.picture,
-                                 QStringLiteral("the sheet has no picture (the roster is empty)")};
-        try {
-            workbook::writePictureFile(outputs.picture, *source);
-        } catch (const std::exception& e) {
-            return OutputFailure{outputs.picture, reasonOnly(outputs.picture, e)};
-        }
-    }
+    // The picture is made while it is written, so it goes before the other
+    // files: when it cannot be made, nothing has been written.
+    if (needsDrawing(outputs))
+        if (auto failed = guiModule().makeDrawnOutputs(generation, roster, outputs, files))
+            return failed;
 
     for (const auto& [path, bytes] : files)
         if (auto error = writeWhole(path, bytes)) return OutputFailure{path, *error};

@@ -3,8 +3,12 @@
 // sheet picture and the printed PDF, any mix of them. Shared by the
 // commands that generate without a window.
 
+#include <QByteArray>
 #include <QString>
+#include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "roster/roster.h"
 #include "workbook/generation.h"
@@ -35,5 +39,18 @@ struct OutputFailure {
 std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& generation,
                                                   const roster::Roster& roster,
                                                   const HeadlessOutputs& outputs);
+
+// A failure's reason without the file's name: the caller names the file.
+QString reasonOnly(const QString& path, const std::exception& e);
+
+// Files made in memory, to be written once all of them could be made.
+using MadeFiles = std::vector<std::pair<QString, QByteArray>>;
+
+// The drawn outputs of writeHeadlessOutputs (with Qt Gui, in the drawing
+// module): the PDF added to `files`, then the picture file written. The
+// first failure comes back.
+std::optional<OutputFailure> makeDrawnOutputs(const workbook::Generation& generation,
+                                              const roster::Roster& roster,
+                                              const HeadlessOutputs& outputs, MadeFiles& files);
 
 }  // namespace kelvaron::app

@@ -1,14 +1,13 @@
 #include "app/headless_run.h"
 
-#include <fontconfig/fontconfig.h>
-
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "app/gui_module.h"
 #include "shell/user_interaction.h"
 #include "workbook/scratch_files.h"
 
@@ -24,23 +23,6 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context,
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// Nothing of a headless run asks or shows anything; should a notice still
-// come, it goes to stderr and a question takes its default answer.
-class StderrInteraction : public shell::UserInteraction {
-  public:
-    int messageBox(const QString& text, int style, const QString&) override {
-        QString shown = text;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        std::fprintf(stderr, "kelvaron: %s\n", shown.toLocal8Bit().constData());
-        if ((style & 0x0F) == shell::kYesNo)
-            return (style & shell::kDefaultButton2) ? shell::kResultNo : shell::kResultYes;
-        return shell::kResultOk;
-    }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void processEvents() override {}
-};
-
 }  // namespace
 
 bool needsDrawing(const HeadlessOutputs& outputs) {
@@ -49,7 +31,9 @@ bool needsDrawing(const HeadlessOutputs& outputs) {
 
 struct HeadlessSession::State {
     bool drawing = false;
-    StderrInteraction interaction;
+    // Nothing of a headless run asks or shows anything; should a notice
+    // still come, it goes to stderr and a question takes its default answer.
+    shell::StderrUserInteraction interaction;
     std::unique_ptr<QCoreApplication> app;
 };
 
@@ -69,7 +53,7 @@ void HeadlessSession::startApplication() {
     static char name[] = "kelvaron";
     static char* argv[] = {name, nullptr};
     if (state_->drawing)
-        state_->app = std::make_unique<QGuiApplication>(argc, argv);
+        state_->app = guiModule().makeGuiApplication(argc, argv);
     else
         state_->app = std::make_unique<QCoreApplication>(argc, argv);
 }
@@ -78,8 +62,6 @@ HeadlessSession::~HeadlessSession() {
     shell::setUserInteraction(nullptr);
     qInstallMessageHandler(nullptr);
 }
-
-void startFontConfiguration() { FcInit(); }
 
 QString trapReportText(const shell::TrapReport& report) {
     return QStringLiteral("%1 (%2at line %3)")
@@ -123,7 +105,7 @@ HeadlessRun::HeadlessRun(const roster::Roster& roster, const HeadlessOutputs& ou
     }
     workbook::GenerationOptions twoStages = options;
     twoStages.layOutLater = true;
-    state_->generation = workbook::generateRoster(roster, state_->folder->path(), twoStages);
+    state_->generation = workbook::generateWorkbook(roster, state_->folder->path(), twoStages);
     if (!state_->generation.succeeded()) state_->failure = state_->generationFailure();
 }
 
@@ -132,7 +114,7 @@ HeadlessRun::~HeadlessRun() = default;
 std::optional<HeadlessFailure> HeadlessRun::finish() {
     State& s = *state_;
     if (!s.failure) {
-        workbook::layOutPictureStrips(s.generation);
+        if (s.generation.savedWorkbook) guiModule().layOutPictureStrips(s.generation);
         if (!s.generation.succeeded())
             s.failure = s.generationFailure();
         else if (auto error = writeHeadlessOutputs(s.generation, s.roster, s.outputs))

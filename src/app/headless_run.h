@@ -41,12 +41,6 @@ class HeadlessSession {
     std::unique_ptr<State> state_;
 };
 
-// Reads fontconfig's configuration and font caches (a few milliseconds),
-// which Qt Gui's font database does on its first use otherwise: done on a
-// second thread while the main thread starts Qt Gui, that time is not
-// waited for. Any thread, before or while the application object is made.
-void startFontConfiguration();
-
 // "description (in <label> at line N)", as a headless command prints a failed step.
 QString trapReportText(const shell::TrapReport& report);
 

@@ -1,74 +1,36 @@
 #include "shell/user_interaction.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
-#include <vector>
+#include <cstdio>
 
 namespace kelvaron::shell {
 
 namespace {
 UserInteraction* g_interaction = nullptr;
+UserInteraction* g_default = nullptr;
 QString g_applicationTitle = QStringLiteral("Kelvaron");
-
-// Converts a filter such as "Excel Files (*.xls)|*.xls|" into Qt's form
-// "Excel Files (*.xls)".
-QString qtFilter(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) continue;
-        QString description = parts[i];
-        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!description.contains(QLatin1Char('(')))
-            description += QStringLiteral(" (%1)").arg(pattern);
-        entries << description;
-    }
-    return entries.join(QStringLiteral(";;"));
-}
+void (*g_titleListener)(const QString&) = nullptr;
 }  // namespace
 
 UserInteraction& userInteraction() {
-    static QtUserInteraction qtInteraction;
-    return g_interaction ? *g_interaction : qtInteraction;
+    static StderrUserInteraction fallback;
+    if (g_interaction) return *g_interaction;
+    return g_default ? *g_default : fallback;
 }
 
 void setUserInteraction(UserInteraction* interaction) { g_interaction = interaction; }
+
+void setDefaultUserInteraction(UserInteraction* interaction) { g_default = interaction; }
 
 QString applicationTitle() { return g_applicationTitle; }
 
 void setApplicationTitle(const QString& title) {
     g_applicationTitle = title;
-    if (qApp) QGuiApplication::setApplicationDisplayName(title);
+    if (g_titleListener) g_titleListener(title);
 }
 
-int QtUserInteraction::messageBox(const QString& text, int style, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
-    box.setText(QString(text)
-                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                    .replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    if ((style & 0x70) == kIconWarning) box.setIcon(QMessageBox::Warning);
-    if ((style & 0x0F) == kYesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton((style & kDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? kResultYes : kResultNo;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return kResultOk;
+void setApplicationTitleListener(void (*listener)(const QString& title)) {
+    g_titleListener = listener;
 }
-
-QString QtUserInteraction::saveFileName(const QString& title, const QString& filter,
-                                        const QString& fileName) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName,
-                                        qtFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
-}
-
-void QtUserInteraction::processEvents() { QCoreApplication::processEvents(); }
 
 QString UserInteraction::openFileName(const QString&, const QString&) { return {}; }
 
@@ -77,29 +39,19 @@ int UserInteraction::choose(const QString&, const QStringList&, int, int cancelB
     return cancelButton;
 }
 
-QString QtUserInteraction::openFileName(const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
-                                        qtFilter(filter));
+int StderrUserInteraction::messageBox(const QString& text, int style, const QString&) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "kelvaron: %s\n", shown.toLocal8Bit().constData());
+    if ((style & 0x0F) == kYesNo) return (style & kDefaultButton2) ? kResultNo : kResultYes;
+    return kResultOk;
 }
 
-int QtUserInteraction::choose(const QString& text, const QStringList& buttons, int defaultButton,
-                              int cancelButton, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
-    box.setText(text);
-    box.setIcon(QMessageBox::Question);
-    std::vector<QPushButton*> pushed;
-    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
-        pushed.push_back(box.addButton(
-            buttons[i], i == cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
-    if (defaultButton >= 0 && defaultButton < static_cast<int>(pushed.size()))
-        box.setDefaultButton(pushed[defaultButton]);
-    if (cancelButton >= 0 && cancelButton < static_cast<int>(pushed.size()))
-        box.setEscapeButton(pushed[cancelButton]);
-    box.exec();
-    for (std::size_t i = 0; i < pushed.size(); ++i)
-        if (box.clickedButton() == pushed[i]) return static_cast<int>(i);
-    return cancelButton;
+QString StderrUserInteraction::saveFileName(const QString&, const QString&, const QString&) {
+    return {};
 }
+
+void StderrUserInteraction::processEvents() {}
 
 }  // namespace kelvaron::shell

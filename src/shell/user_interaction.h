@@ -42,25 +42,30 @@ class UserInteraction {
                        int cancelButton, const QString& title = {});
 };
 
-// The interaction in use; the Qt one unless a test or a headless command
-// installed another. setUserInteraction(nullptr) restores the default.
+// The interaction in use: the one a test or a headless command installed,
+// else the default (the desktop's Qt one), else a StderrUserInteraction.
+// setUserInteraction(nullptr) goes back to the default.
 UserInteraction& userInteraction();
 void setUserInteraction(UserInteraction* interaction);
+void setDefaultUserInteraction(UserInteraction* interaction);
 
 // The application title: the caption of message boxes that name no title.
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
 
-// Message boxes and dialogs with Qt widgets.
-class QtUserInteraction : public UserInteraction {
+// What a run with no one to ask answers: a notice goes to stderr and a
+// question takes its default answer. The interaction in use until a window
+// or a test installs another.
+class StderrUserInteraction : public UserInteraction {
   public:
     int messageBox(const QString& text, int style, const QString& title = {}) override;
     QString saveFileName(const QString& title, const QString& filter,
                          const QString& fileName) override;
     void processEvents() override;
-    QString openFileName(const QString& title, const QString& filter) override;
-    int choose(const QString& text, const QStringList& buttons, int defaultButton, int cancelButton,
-               const QString& title = {}) override;
 };
+
+// Called with the new title whenever the application title changes (the
+// windows show it); nullptr: nothing is called.
+void setApplicationTitleListener(void (*listener)(const QString& title));
 
 }  // namespace kelvaron::shell

@@ -3,9 +3,6 @@
 #include <cstddef>
 #include <exception>
 
-#include "spreadsheet/biff8.h"
-#include "spreadsheet/render.h"
-
 namespace kelvaron::workbook {
 
 extern const unsigned char kTemplateBytes[];
@@ -20,14 +17,6 @@ void setTemplateBytesOverride(std::span<const std::uint8_t> bytes) { overrideByt
 std::span<const std::uint8_t> templateBytes() {
     if (!overrideBytes.empty()) return overrideBytes;
     return {reinterpret_cast<const std::uint8_t*>(kTemplateBytes), kTemplateSize};
-}
-
-void loadTemplateFonts() {
-    try {
-        spreadsheet::loadFonts(spreadsheet::biff8::readWorkbook(templateBytes()));
-    } catch (const std::exception&) {
-        // Nothing loaded: the generation reads the template again and says why.
-    }
 }
 
 }  // namespace kelvaron::workbook

@@ -12,11 +12,6 @@ std::span<const std::uint8_t> templateBytes();
 // of a damaged resource); the bytes must outlive their use. An empty span
 // restores the built-in template. Not for use while generations run on
 // other threads: templateBytes() reads it without a lock.
-// Loads the fonts the template's styles name, for drawing on this thread
-// (see spreadsheet::loadFonts). Needs Qt Gui; a template that cannot be
-// read loads nothing (its generation reports that).
-void loadTemplateFonts();
-
 void setTemplateBytesOverride(std::span<const std::uint8_t> bytes);
 
 }  // namespace kelvaron::workbook

@@ -209,5 +209,22 @@ if [ "$code" = 0 ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ] || ! grep -q 'k
   failures=$((failures + 1))
 fi
 
+# A run that writes workbooks alone needs no graphics: the program without
+# its drawing module beside it still writes them (and loads none of Qt Gui's
+# libraries), and a picture says what is missing.
+alone=$scratch/alone
+mkdir -p "$alone"
+cp "$kelvaron" "$alone/kelvaron"
+out=$(LD_DEBUG=files "$alone/kelvaron" generate --sample --output "$scratch/alone.xls" 2>&1)
+[ -s "$scratch/alone.xls" ] || { echo "FAIL: the program alone wrote no workbook: $out"; failures=$((failures + 1)); }
+if grep -q 'libQt6Gui' <<<"$out"; then
+  echo "FAIL: a workbook-only run loaded Qt Gui"
+  failures=$((failures + 1))
+fi
+kelvaron=$alone/kelvaron
+expect 1 'module for windows and pictures \(kelvaron-gui.so\) cannot be loaded' -- \
+  generate --sample --picture "$scratch/alone.png"
+[ -e "$scratch/alone.png" ] && { echo "FAIL: a picture was written without the module"; failures=$((failures + 1)); }
+
 [ "$failures" = 0 ] && echo "cli: all checks passed"
 exit $((failures > 0))

@@ -17,7 +17,7 @@
 #include "fake_print_dialog.h"
 #include "fake_user_interaction.h"
 #include "preview/form2.h"
-#include "workbook/generation.h"
+#include "workbook/picture_generation.h"
 
 namespace kelvaron {
 namespace {

@@ -25,7 +25,7 @@
 #include "fake_user_interaction.h"
 #include "preview/form2.h"
 #include "shell/settings_store.h"
-#include "workbook/generation.h"
+#include "workbook/picture_generation.h"
 #include "workbook/template_resource.h"
 #include "workbook_test_support.h"
 
@@ -145,7 +145,7 @@ class Faults : public testing::Test {
             EXPECT_EQ(generation.failures[0].line, line) << describe(generation);
             EXPECT_EQ(generation.failures[0].label, workbook::generationLabel());
         }
-        EXPECT_TRUE(generation.picture.isNull());
+        EXPECT_FALSE(generation.picture);
         return generation;
     }
 
@@ -224,7 +224,7 @@ TEST_F(Faults, DiskFullWhileSavingTheWorkbookLeavesNoPartialWorkbook) {
     const workbook::Generation generation =
         workbook::generateRoster(test::rosterOf(3000), disk.path(), options);
     EXPECT_TRUE(generation.succeeded()) << describe(generation);
-    EXPECT_FALSE(generation.picture.isNull());
+    EXPECT_TRUE(generation.picture && !generation.picture->isNull());
     EXPECT_EQ(filesIn(disk.path()), QStringList{QFileInfo(generation.workbookFile).fileName()});
 }
 

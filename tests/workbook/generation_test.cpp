@@ -2,8 +2,6 @@
 // what the workbook holds, what stays in the folder, the picture when asked,
 // and each failed step by its label and number.
 
-#include "workbook/generation.h"
-
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -13,6 +11,7 @@
 
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/render.h"
+#include "workbook/picture_generation.h"
 #include "workbook_test_support.h"
 
 namespace kelvaron {
@@ -72,7 +71,7 @@ TEST_F(Generation, SavesTheFilledWorkbookUnderAFreshNameAndRemovesTheTemplate) {
         << generation.workbookFile.toStdString();
     // Only the workbook stays in the scratch folder; no picture was asked.
     EXPECT_EQ(filesIn(scratch.path()), QStringList{QFileInfo(generation.workbookFile).fileName()});
-    EXPECT_TRUE(generation.picture.isNull());
+    EXPECT_FALSE(generation.picture);
 
     const ss::Workbook book = saved(generation);
     ASSERT_EQ(book.sheets().size(), 1u);
@@ -115,7 +114,7 @@ TEST_F(Generation, AnEmptyRosterGivesTheTemplateWithoutPlayers) {
 TEST_F(Generation, ThePictureIsDrawnWhenAskedAndShowsTheSavedSheet) {
     const workbook::Generation generation = generate(test::rosterOf(5), /*picture=*/true);
     ASSERT_TRUE(generation.succeeded()) << describe(generation);
-    ASSERT_FALSE(generation.picture.isNull());
+    ASSERT_TRUE(generation.picture && !generation.picture->isNull());
     // The picture is what the renderer draws of the saved sheet, from A1 to
     // the end of its used range.
     const ss::Workbook book = saved(generation);
@@ -124,8 +123,8 @@ TEST_F(Generation, ThePictureIsDrawnWhenAskedAndShowsTheSavedSheet) {
     ASSERT_TRUE(area.has_value());
     EXPECT_EQ(*area, (ss::Range{0, 0, 46, 8}));
     const QImage expected = ss::renderRange(book, sheet, *area);
-    EXPECT_EQ(generation.picture.size(), expected.size());
-    EXPECT_TRUE(generation.picture.convertToFormat(expected.format()) == expected);
+    EXPECT_EQ(generation.picture->size(), expected.size());
+    EXPECT_TRUE(generation.picture->convertToFormat(expected.format()) == expected);
     // Nothing but the workbook in the folder: the picture stays in memory.
     EXPECT_EQ(filesIn(scratch.path()), QStringList{QFileInfo(generation.workbookFile).fileName()});
 }
@@ -160,7 +159,7 @@ TEST_F(Generation, EveryStepAfterAFailureStillRunsAndIsReportedByNumber) {
         << generation.failures[0].description.toStdString();
     EXPECT_FALSE(generation.succeeded());
     EXPECT_TRUE(generation.workbookFile.isEmpty());
-    EXPECT_TRUE(generation.picture.isNull());
+    EXPECT_FALSE(generation.picture);
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -177,7 +176,7 @@ TEST_F(Generation, AFillingFailureIsReportedOnceAt124AndTheWorkbookIsStillSaved)
     const ss::Workbook book = saved(generation);
     EXPECT_EQ(book.sheets()[0].activeCell, (ss::CellRef{2, 3}));
     EXPECT_EQ(cellText(book.sheets()[0], "D3"), "");
-    EXPECT_FALSE(generation.picture.isNull());
+    EXPECT_TRUE(generation.picture && !generation.picture->isNull());
     EXPECT_EQ(filesIn(scratch.path()), QStringList{QFileInfo(generation.workbookFile).fileName()});
 }
 

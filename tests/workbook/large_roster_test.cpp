@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "spreadsheet/biff8.h"
-#include "workbook/generation.h"
+#include "workbook/picture_generation.h"
 #include "workbook_test_support.h"
 
 namespace kelvaron {
@@ -38,7 +39,7 @@ TEST(LargeRoster, GenerationWritesTenThousandPlayersInOrder) {
 
     ASSERT_TRUE(generation.succeeded())
         << generation.failures[0].line << ": " << generation.failures[0].description.toStdString();
-    EXPECT_FALSE(generation.picture.isNull());
+    EXPECT_TRUE(generation.picture && !generation.picture->isNull());
     EXPECT_EQ(test::filesIn(scratch.path()),
               QStringList{QFileInfo(generation.workbookFile).fileName()});
 

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <vector>
 
-#include "workbook/generation.h"
 #include "workbook/parallel_deflate.h"
+#include "workbook/picture_generation.h"
 #include "workbook_test_support.h"
 
 namespace kelvaron {
@@ -57,7 +57,8 @@ TEST_F(PictureFile, StripsOfTheFilledTemplateMakeTheWholePicture) {
         const workbook::Generation generation = generate(players);
         ASSERT_TRUE(generation.succeeded());
         ASSERT_TRUE(generation.pictureStrips);
-        const QImage& whole = generation.picture;
+        ASSERT_TRUE(generation.picture);
+        const QImage& whole = *generation.picture;
         ASSERT_EQ(generation.pictureStrips->size(), whole.size());
         for (int rows : {1, 7, 64, 100}) {
             QImage assembled(whole.size(), QImage::Format_RGB32);
@@ -81,7 +82,8 @@ TEST_F(PictureFile, EncodedFilesReadBackAsTheWholePicture) {
     const workbook::Generation generation = generate(27);
     ASSERT_TRUE(generation.succeeded());
     const workbook::PictureSource strips = workbook::pictureSource(*generation.pictureStrips);
-    const QImage& whole = generation.picture;
+    ASSERT_TRUE(generation.picture);
+    const QImage& whole = *generation.picture;
 
     using F = workbook::PngFilter;
     using S = workbook::PngStrategy;
@@ -120,7 +122,7 @@ TEST_F(PictureFile, WrittenWholeOrNotAtAll) {
     const workbook::PictureSource source = workbook::pictureSource(*generation.pictureStrips);
     const QString png = scratch.filePath("roster.PNG");
     workbook::writePictureFile(png, source);
-    EXPECT_TRUE(QImage(png).convertToFormat(QImage::Format_RGB32) == generation.picture);
+    EXPECT_TRUE(QImage(png).convertToFormat(QImage::Format_RGB32) == *generation.picture);
 
     // A drawing that fails part way leaves the old file as it was and no
     // scratch file beside it.

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "spreadsheet/model.h"
-#include "workbook/generation.h"
+#include "workbook/picture_generation.h"
 #include "workbook_test_support.h"
 
 namespace kelvaron {

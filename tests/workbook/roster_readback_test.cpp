@@ -10,7 +10,7 @@
 
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
-#include "workbook/generation.h"
+#include "workbook/picture_generation.h"
 #include "workbook_test_support.h"
 
 namespace kelvaron {
