@@ -37,7 +37,7 @@ const GuiModule* loadModule() {
         }
         // Its unresolved names are the program's own functions, which the
         // program exports for it.
-        void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* handle = dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             reasons += "\n  " + candidate.string() + ": " + dlerror();
             continue;
