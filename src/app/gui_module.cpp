@@ -42,8 +42,17 @@ const GuiModule* loadModule() {
             reasons += "\n  " + candidate.string() + ": " + dlerror();
             continue;
         }
-        if (auto entry = reinterpret_cast<Entry>(dlsym(handle, kEntryName))) return entry();
-        reasons += "\n  " + candidate.string() + ": no entry point " + kEntryName;
+        const auto entry = reinterpret_cast<Entry>(dlsym(handle, kEntryName));
+        if (!entry) {
+            reasons += "\n  " + candidate.string() + ": no entry point " + kEntryName;
+            continue;
+        }
+        // Its functions are bound at their first call: one of another
+        // build's version could find names missing then.
+        const GuiModule* module = entry();
+        if (std::string(module->version) == KELVARON_VERSION) return module;
+        reasons += "\n  " + candidate.string() + ": version " + module->version +
+                   ", the program's is " KELVARON_VERSION;
     }
     std::fprintf(stderr,
                  "kelvaron: the module for windows and pictures (%s) cannot be loaded; the "

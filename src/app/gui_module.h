@@ -17,6 +17,8 @@ class QCoreApplication;
 namespace kelvaron::app {
 
 struct GuiModule {
+    // The version the module was built as; the program loads only its own.
+    const char* version;
     // The desktop program (see desktop.h).
     int (*runDesktop)(int argc, char** argv);
     // A QGuiApplication, for drawing without a window.

@@ -60,6 +60,7 @@ std::unique_ptr<QCoreApplication> makeGuiApplication(int& argc, char** argv) {
 void startFontConfiguration() { FcInit(); }
 
 const GuiModule kLinkedModule{
+    KELVARON_VERSION,
     runDesktop,
     makeGuiApplication,
     startFontConfiguration,
