@@ -11,8 +11,6 @@
 
 namespace kelvaron::app {
 
-namespace {}  // namespace
-
 QString reasonOnly(const QString& path, const std::exception& e) {
     QString reason = QString::fromUtf8(e.what());
     const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
