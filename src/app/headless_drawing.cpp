@@ -12,7 +12,6 @@
 #include "app/desktop.h"
 #include "app/gui_module.h"
 #include "app/headless_outputs.h"
-#include "shell/qt_user_interaction.h"
 #include "workbook/picture_file.h"
 #include "workbook/picture_generation.h"
 #include "workbook/roster_pdf.h"
