@@ -8,14 +8,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
 
-BUILD_DIR=$root/build "$root/scripts/build.sh"
+BUILD_DIR=$root/build "$root/scripts/build.sh" -DKELVARON_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure --parallel 2 --timeout 600
 # The Debian package of that build, unpacked and checked as installed.
 BUILD_DIR=$root/build "$root/scripts/package-check.sh"
 
 if [ "${KELVARON_SKIP_SANITIZE:-0}" != 1 ]; then
   BUILD_DIR=$root/build-sanitize BUILD_TYPE=Debug "$root/scripts/build.sh" \
-    -DKELVARON_SANITIZE=ON -DKELVARON_BENCH=OFF
+    -DKELVARON_SANITIZE=ON -DKELVARON_BENCH=OFF -DKELVARON_WERROR=ON
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel 2 --timeout 900 \
     --label-exclude 'peer|e2e'
