@@ -1,8 +1,10 @@
 #include "roster/column_table.h"
 
 #include <array>
+#include <utility>
 #include <optional>
 
+#include "roster/csv_dialect.h"
 #include "roster/date_normalising.h"
 #include "roster/example_roster.h"
 #include "roster/heading_names.h"
@@ -58,8 +60,45 @@ bool holdsNameHeading(const std::vector<TableCell>& row) {
     return false;
 }
 
+namespace {
+
+// The roles, as indices of ColumnRole.
+enum {
+    kName,
+    kFirst,
+    kLast,
+    kBirth,
+    kPhone,
+    kEmail,
+    kParent,
+    kContactFirst,
+    kContactLast,
+    kContactPhone,
+    kContactEmail,
+    kRoles
+};
+static_assert(static_cast<int>(ColumnRole::ContactEmail) == kContactEmail,
+              "in the order of ColumnRole");
+
+QString quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text.left(60)); }
+
+// How many leading cells of `row` are not blank.
+int filledWidth(const std::vector<TableCell>& row) {
+    int width = static_cast<int>(row.size());
+    while (width > 0 && row[width - 1].text.trimmed().isEmpty() && !row[width - 1].date.isValid())
+        --width;
+    return width;
+}
+
+bool readsAsDate(const QString& text, int currentYear) {
+    return parseDateText(text, DateOrder::DayFirst, currentYear).isValid() ||
+           parseDateText(text, DateOrder::MonthFirst, currentYear).isValid();
+}
+
+}  // namespace
+
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
-                               int currentYear) {
+                               int currentYear, QChar separator) {
     if (rows.empty()) fail(QStringLiteral("the file is empty"));
     // The headings stand at the top, below a title or two at most; a data
     // row further down that happens to read "Player" is no heading row.
@@ -74,11 +113,15 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
     const TableRow& heading = rows[headingIndex];
 
     // The column of each role: the first one wins, a second is left out.
-    enum { kName, kFirst, kLast, kBirth, kPhone, kEmail, kParent, kRoles };
-    static_assert(static_cast<int>(ColumnRole::Parent) == kParent, "in the order of ColumnRole");
     std::array<int, kRoles> columnOf;
     columnOf.fill(-1);
     TableReading reading;
+    auto headingAt = [&](int column) { return heading.cells[column].text.trimmed(); };
+    auto leaveOut = [&](int role) {
+        if (columnOf[role] < 0) return;
+        reading.ignored << headingAt(columnOf[role]);
+        columnOf[role] = -1;
+    };
     for (int c = 0; c < static_cast<int>(heading.cells.size()); ++c) {
         const QString text = heading.cells[c].text.trimmed();
         const auto role = roleOf(heading.cells[c]);
@@ -93,26 +136,44 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         }
         column = c;
     }
-    // A whole-name column wins over first and last names.
-    if (columnOf[kName] >= 0)
-        for (int part : {kFirst, kLast})
-            if (columnOf[part] >= 0) {
-                reading.ignored << heading.cells[columnOf[part]].text.trimmed();
-                columnOf[part] = -1;
-            }
+    // A whole-name column wins over first and last names together; beside
+    // one of them it is the other part ("Name" and "Vorname").
+    if (columnOf[kName] >= 0) {
+        if (columnOf[kFirst] >= 0 && columnOf[kLast] >= 0) {
+            leaveOut(kFirst);
+            leaveOut(kLast);
+        } else if (columnOf[kFirst] >= 0) {
+            columnOf[kLast] = std::exchange(columnOf[kName], -1);
+        } else if (columnOf[kLast] >= 0) {
+            columnOf[kFirst] = std::exchange(columnOf[kName], -1);
+        }
+    }
+    // A contact's details stand in for the player's when the file has none.
+    for (const auto& [own, contact] : {std::pair{kPhone, kContactPhone}, {kEmail, kContactEmail}})
+        if (columnOf[own] >= 0)
+            leaveOut(contact);
+        else
+            columnOf[own] = std::exchange(columnOf[contact], -1);
+    if (columnOf[kParent] >= 0) {
+        leaveOut(kContactFirst);
+        leaveOut(kContactLast);
+    }
 
     const QStringList& fieldNames = PlayerTable::standardFieldNames();
-    auto headingAt = [&](int column) { return heading.cells[column].text.trimmed(); };
     {
         ColumnUse name{fieldNames[0], {}};
         for (int role : {kName, kFirst, kLast})
             if (columnOf[role] >= 0) name.headings << headingAt(columnOf[role]);
         reading.used.push_back(name);
-        for (int role = kBirth; role < kRoles; ++role)
+        for (int role : {kBirth, kPhone, kEmail})
             if (columnOf[role] >= 0)
-                reading.used.push_back(
-                    {fieldNames[role - kBirth + 1], {headingAt(columnOf[role])}});
+                reading.used.push_back({fieldNames[role - kBirth + 1], {headingAt(columnOf[role])}});
+        ColumnUse parent{fieldNames[4], {}};
+        for (int role : {kParent, kContactFirst, kContactLast})
+            if (columnOf[role] >= 0) parent.headings << headingAt(columnOf[role]);
+        if (!parent.headings.isEmpty()) reading.used.push_back(parent);
     }
+    const int headingWidth = filledWidth(heading.cells);
 
     // Texts of the used columns, row by row.
     struct Read {
@@ -122,34 +183,85 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
     };
     std::vector<Read> read;
     for (std::size_t r = headingIndex + 1; r < rows.size(); ++r) {
-        const TableRow& row = rows[r];
-        Read entry{row.number, {}, {}};
+        const TableRow* row = &rows[r];
+        TableRow joined;
+        // Fields past the last heading: a row split in the wrong places, or
+        // data under no heading. Either way the row is named.
+        if (const int width = filledWidth(row->cells); width > headingWidth) {
+            const int extra = width - headingWidth;
+            QStringList left;
+            for (int c = headingWidth; c < width; ++c)
+                if (!row->cells[c].text.trimmed().isEmpty()) left << quoted(row->cells[c].text.trimmed());
+            const int nameColumn = columnOf[kName], birthColumn = columnOf[kBirth];
+            bool rejoined = false;
+            if (!separator.isNull() && nameColumn >= 0 && birthColumn > nameColumn) {
+                // The name's own separators put back: does the birth date
+                // then stand where its heading is?
+                joined.number = row->number;
+                for (int c = 0; c < width; ++c) {
+                    if (c > nameColumn && c <= nameColumn + extra)
+                        joined.cells.back().text += separator + row->cells[c].text;
+                    else
+                        joined.cells.push_back(row->cells[c]);
+                }
+                rejoined = readsAsDate(cellAt(joined, birthColumn).text, currentYear) &&
+                           !readsAsDate(cellAt(*row, birthColumn).text, currentYear);
+            }
+            if (rejoined) {
+                reading.warnings << QStringLiteral(
+                                        "%1 %2: %3 fields under %4 headings; %5 read as one "
+                                        "name (%6 outside quotes)")
+                                        .arg(place)
+                                        .arg(row->number)
+                                        .arg(width)
+                                        .arg(headingWidth)
+                                        .arg(quoted(cellAt(joined, nameColumn).text.trimmed()),
+                                             separatorName(separator));
+                row = &joined;
+            } else {
+                reading.warnings << QStringLiteral(
+                                        "%1 %2: %3 fields under %4 headings; read as they stand, "
+                                        "%5 left out")
+                                        .arg(place)
+                                        .arg(row->number)
+                                        .arg(width)
+                                        .arg(headingWidth)
+                                        .arg(left.join(QStringLiteral(", ")));
+            }
+        }
+        Read entry{row->number, {}, {}};
         auto text = [&](int role) {
             const int column = columnOf[role];
             if (column < 0) return QString();
-            const QString value = cellAt(row, column).text.trimmed();
+            const QString value = cellAt(*row, column).text.trimmed();
             if (value.size() > kFieldMaxLength)
                 fail(QStringLiteral("%1 %2, column \"%3\": longer than %4 characters")
                          .arg(place)
-                         .arg(row.number)
+                         .arg(row->number)
                          .arg(headingAt(column).left(60))
                          .arg(kFieldMaxLength));
             return value;
         };
-        const QString first = text(kFirst), last = text(kLast);
-        QString name = columnOf[kName] >= 0 ? text(kName)
-                       : first.isEmpty()    ? last
-                       : last.isEmpty()     ? first
-                                            : first + QLatin1Char(' ') + last;
-        if (name.size() > kFieldMaxLength)
-            fail(QStringLiteral("%1 %2: the first and last name together are longer than %3 "
-                                "characters")
-                     .arg(place)
-                     .arg(row.number)
-                     .arg(kFieldMaxLength));
-        entry.fields[0] = name;
-        for (int role = kBirth; role < kRoles; ++role) entry.fields[role - kBirth + 1] = text(role);
-        if (columnOf[kBirth] >= 0) entry.birthdate = cellAt(row, columnOf[kBirth]).date;
+        auto joinedName = [&](int firstRole, int lastRole) {
+            const QString first = text(firstRole), last = text(lastRole);
+            const QString name = first.isEmpty()  ? last
+                                 : last.isEmpty() ? first
+                                                  : first + QLatin1Char(' ') + last;
+            if (name.size() > kFieldMaxLength)
+                fail(QStringLiteral("%1 %2: the first and last name together are longer than "
+                                    "%3 characters")
+                         .arg(place)
+                         .arg(row->number)
+                         .arg(kFieldMaxLength));
+            return name;
+        };
+        entry.fields[0] = columnOf[kName] >= 0 ? text(kName) : joinedName(kFirst, kLast);
+        entry.fields[1] = text(kBirth);
+        entry.fields[2] = text(kPhone);
+        entry.fields[3] = text(kEmail);
+        entry.fields[4] =
+            columnOf[kParent] >= 0 ? text(kParent) : joinedName(kContactFirst, kContactLast);
+        if (columnOf[kBirth] >= 0) entry.birthdate = cellAt(*row, columnOf[kBirth]).date;
         bool blank = true;
         for (const QString& field : entry.fields) blank = blank && field.isEmpty();
         if (!blank) read.push_back(std::move(entry));
@@ -160,12 +272,68 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
 
     // Dates the file wrote as text follow the order of their column.
     std::vector<QString> dateTexts;
+    std::vector<int> dateRows;
     for (const Read& entry : read)
-        if (!entry.birthdate.isValid()) dateTexts.push_back(entry.fields[1]);
-    normaliseDateColumn(dateTexts, currentYear);
+        if (!entry.birthdate.isValid()) {
+            dateTexts.push_back(entry.fields[1]);
+            dateRows.push_back(entry.number);
+        }
+    const DateColumnReading dates = readDateColumn(dateTexts, currentYear, systemDateOrder());
+    const QString orderName = dates.order == DateOrder::DayFirst ? QStringLiteral("day-first")
+                                                                 : QStringLiteral("month-first");
+    const QString otherOrderName = dates.order == DateOrder::DayFirst
+                                       ? QStringLiteral("month-first")
+                                       : QStringLiteral("day-first");
+    if (dates.reason == DateColumnReading::Reason::Evidence) {
+        reading.dates = QStringLiteral("Birth dates read %1: %2 on %3 %4.")
+                            .arg(orderName, quoted(dateTexts[dates.evidence]), place)
+                            .arg(dateRows[dates.evidence]);
+    } else if (dates.reason == DateColumnReading::Reason::SystemOrder) {
+        reading.dates = QStringLiteral(
+                            "Birth dates read %1, the order of this system's dates: each reads "
+                            "either way (%2 on %3 %4).")
+                            .arg(orderName, quoted(dateTexts[dates.evidence]), place)
+                            .arg(dateRows[dates.evidence]);
+        reading.warnings << QStringLiteral(
+                                "every birth date reads day-first and month-first; read %1, the "
+                                "order of this system's dates")
+                                .arg(orderName);
+    }
+    const QDate now = today();
+    auto nextDate = dates.dates.begin();
     auto nextText = dateTexts.begin();
     for (Read& entry : read) {
-        entry.fields[1] = entry.birthdate.isValid() ? shortDateText(entry.birthdate) : *nextText++;
+        QString& birth = entry.fields[1];
+        const QDate date = entry.birthdate.isValid() ? entry.birthdate : *nextDate++;
+        const QString written = entry.birthdate.isValid() ? shortDateText(date) : *nextText++;
+        if (!date.isValid()) {
+            if (!birth.isEmpty()) {
+                const DateOrder other = dates.order == DateOrder::DayFirst ? DateOrder::MonthFirst
+                                                                           : DateOrder::DayFirst;
+                const bool otherWay = parseDateText(birth, other, currentYear).isValid();
+                reading.warnings << (otherWay ? QStringLiteral(
+                                                    "%1 %2: birth date %3 is a date only %4, "
+                                                    "unlike the others; kept as written")
+                                                    .arg(place)
+                                                    .arg(entry.number)
+                                                    .arg(quoted(birth), otherOrderName)
+                                              : QStringLiteral(
+                                                    "%1 %2: birth date %3 is not a date; kept "
+                                                    "as written")
+                                                    .arg(place)
+                                                    .arg(entry.number)
+                                                    .arg(quoted(birth)));
+            }
+        } else if (date > now) {
+            reading.warnings << QStringLiteral(
+                                    "%1 %2: birth date %3 lies in the future; kept as written")
+                                    .arg(place)
+                                    .arg(entry.number)
+                                    .arg(quoted(written));
+            birth = written;
+        } else {
+            birth = shortDateText(date);
+        }
         Player player;
         for (int f = 0; f < Player::kFieldCount; ++f) player.field(f) = entry.fields[f];
         reading.players.push_back(std::move(player));

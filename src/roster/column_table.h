@@ -36,6 +36,8 @@ struct TableReading {
     std::vector<Player> players;
     std::vector<ColumnUse> used;
     QStringList ignored;
+    QString dates;         // how the birth dates were read (ImportSummary::dates)
+    QStringList warnings;  // each naming its line or row
 };
 
 // Reads the players of `rows` (blank rows already left out). `place` names
@@ -43,7 +45,16 @@ struct TableReading {
 // holds a name heading (naming the headings of the first row), when there
 // are no players under the headings, or when a field is longer than a
 // player field holds (naming the row and the column).
+//
+// Contacts: a parent's, guardian's or emergency contact's phone, e-mail and
+// name fill the player's phone, e-mail and parent's name when the file has
+// no player column for them. Never silent: a row with more fields than
+// headings, a birth date that is no date or in the future, and a birth-date
+// order chosen without evidence are warnings naming the row. `separator`,
+// when not null, says the rows are text split by it, where an unquoted comma in a name splits it:
+// such a row whose birth date reads as a date only with the name joined
+// again is read joined (with its warning).
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
-                               int currentYear);
+                               int currentYear, QChar separator = QChar());
 
 }  // namespace kelvaron::roster

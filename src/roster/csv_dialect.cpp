@@ -19,7 +19,8 @@ constexpr int kSniffRecords = 20;
 
 }  // namespace
 
-std::vector<CsvRecord> splitCsvRecords(const QString& text, QChar separator, int limit) {
+std::vector<CsvRecord> splitCsvRecords(const QString& text, QChar separator, int limit,
+                                       QStringList* warnings) {
     std::vector<CsvRecord> records;
     CsvRecord record;
     QString field;
@@ -27,6 +28,7 @@ std::vector<CsvRecord> splitCsvRecords(const QString& text, QChar separator, int
     int quoteLine = 0;       // the line where the open quoted field started
     bool wasQuoted = false;  // the current field was quoted
     int line = 1;
+    int lastQuoteWarning = 0;  // one warning a line
     record.line = 1;
     auto endRecord = [&] {
         record.fields.push_back(field);
@@ -57,9 +59,20 @@ std::vector<CsvRecord> splitCsvRecords(const QString& text, QChar separator, int
             continue;
         }
         if (ch == QLatin1Char('"')) {
-            // A quote opens a field only at its start; blanks before it are dropped.
-            if (!field.trimmed().isEmpty() || wasQuoted)
-                fail(QStringLiteral("line %1: a quote inside an unquoted field").arg(line));
+            // A quote opens a field only at its start; blanks before it are
+            // dropped. Inside a field it is the text's own (a nickname).
+            if (wasQuoted) fail(QStringLiteral("line %1: text after a closing quote").arg(line));
+            if (!field.trimmed().isEmpty()) {
+                field += ch;
+                if (warnings && lastQuoteWarning != line) {
+                    *warnings << QStringLiteral(
+                                     "line %1: a quote inside an unquoted field, taken as part "
+                                     "of the text")
+                                     .arg(line);
+                    lastQuoteWarning = line;
+                }
+                continue;
+            }
             field.clear();
             quoted = wasQuoted = true;
             quoteLine = line;

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -17,9 +18,13 @@ struct CsvRecord {
 // Splits `text` into records separated by `separator`. Fields may be quoted
 // ("a, b", "say ""hi""", line breaks inside quotes); CR, LF and CRLF end a
 // record. Records whose fields are all blank (blank lines, lines of bare
-// separators) are left out. Throws RosterFileError naming the line of a
-// broken quote. Stops after `limit` records when `limit` is positive.
-std::vector<CsvRecord> splitCsvRecords(const QString& text, QChar separator, int limit = 0);
+// separators) are left out. A quote inside an unquoted field (Bo "Speedy"
+// Strand) is part of the field; each such line is added to `warnings` when
+// given. Throws RosterFileError naming the line of a quoted field that is not
+// closed or has text after its closing quote. Stops after `limit` records
+// when `limit` is positive.
+std::vector<CsvRecord> splitCsvRecords(const QString& text, QChar separator, int limit = 0,
+                                       QStringList* warnings = nullptr);
 
 // The separators tried, in the order that wins a tie.
 inline constexpr char16_t kCsvSeparators[] = {u',', u';', u'\t'};

@@ -1,5 +1,6 @@
 #include "roster/date_normalising.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <array>
 
@@ -109,6 +110,63 @@ DateOrder dateOrderOfColumn(const std::vector<QString>& values) {
     }
     return DateOrder::MonthFirst;
 }
+
+DateColumnReading readDateColumn(const std::vector<QString>& values, int currentYear,
+                                 DateOrder systemOrder) {
+    DateColumnReading reading;
+    const int year = 2000;  // any year: only the order is asked
+    bool needsOrder = false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto parts = numericParts(withoutTime(values[i]));
+        if (!parts || parts->firstDigits == 4) continue;
+        const bool dayFirst = parseDateText(values[i], DateOrder::DayFirst, year).isValid();
+        const bool monthFirst = parseDateText(values[i], DateOrder::MonthFirst, year).isValid();
+        if (!dayFirst && !monthFirst) continue;
+        needsOrder = true;
+        if (dayFirst && monthFirst) {
+            if (reading.reason == DateColumnReading::Reason::NotNeeded)
+                reading.evidence = static_cast<int>(i);
+            continue;
+        }
+        const DateOrder order = dayFirst ? DateOrder::DayFirst : DateOrder::MonthFirst;
+        if (reading.reason != DateColumnReading::Reason::Evidence) {
+            reading.reason = DateColumnReading::Reason::Evidence;
+            reading.order = order;
+            reading.evidence = static_cast<int>(i);
+        } else if (order != reading.order && reading.conflict < 0) {
+            reading.conflict = static_cast<int>(i);
+        }
+    }
+    if (needsOrder && reading.reason == DateColumnReading::Reason::NotNeeded) {
+        reading.reason = DateColumnReading::Reason::SystemOrder;
+        reading.order = systemOrder;
+    }
+    reading.dates.reserve(values.size());
+    for (const QString& value : values) {
+        QDate date = parseDateText(value, reading.order, currentYear);
+        if (date.isValid() && (date.year() < 1900 || date.year() > 9999)) date = QDate();
+        reading.dates.push_back(date);
+    }
+    return reading;
+}
+
+DateOrder systemDateOrder() {
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(QLatin1Char('d'));
+    const qsizetype month = format.indexOf(QLatin1Char('M'));
+    return day >= 0 && month >= 0 && day < month ? DateOrder::DayFirst : DateOrder::MonthFirst;
+}
+
+namespace {
+std::function<QDate()>& todayClock() {
+    static std::function<QDate()> clock;
+    return clock;
+}
+}  // namespace
+
+void setTodayClock(std::function<QDate()> clock) { todayClock() = std::move(clock); }
+
+QDate today() { return todayClock() ? todayClock()() : QDate::currentDate(); }
 
 void normaliseDateColumn(std::vector<QString>& values, int currentYear) {
     const DateOrder order = dateOrderOfColumn(values);

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace kelvaron::roster {
@@ -29,5 +30,32 @@ QDate parseDateText(const QString& text, DateOrder order, int currentYear);
 // Every value of a birth-date column in the short date form; values that are
 // not dates stay as typed.
 void normaliseDateColumn(std::vector<QString>& values, int currentYear);
+
+// How a birth-date column was read, for the summary.
+struct DateColumnReading {
+    // Why the order is what it is: no value needed one (year first, month
+    // names, empty), a value readable one way only, or the system's order
+    // because every value reads both ways.
+    enum class Reason { NotNeeded, Evidence, SystemOrder };
+    DateOrder order = DateOrder::MonthFirst;
+    Reason reason = Reason::NotNeeded;
+    int evidence = -1;  // the value that decided (Evidence) or a value read (SystemOrder)
+    int conflict = -1;  // a value readable only the other way, or -1
+    std::vector<QDate> dates;  // each value's date, invalid where it is none
+};
+
+// Reads the values of a birth-date column: the order is the one a value
+// that reads one way only shows (the first such value decides), else
+// `systemOrder`. `currentYear` completes two-digit years.
+DateColumnReading readDateColumn(const std::vector<QString>& values, int currentYear,
+                                 DateOrder systemOrder);
+
+// The order of the system locale's short date.
+DateOrder systemDateOrder();
+
+// Today, for telling birth dates in the future; tests replace the clock. An
+// empty function restores the system clock.
+void setTodayClock(std::function<QDate()> clock);
+QDate today();
 
 }  // namespace kelvaron::roster

@@ -1,6 +1,8 @@
 #pragma once
 // Which player field a column heading names. Headings are compared ignoring
-// case, blanks and punctuation, so "E-mail", "EMAIL" and "e mail" are one.
+// case, accents, blanks and punctuation, so "E-mail", "EMAIL" and "e mail"
+// are one, as are "Prénom" and "prenom". English, German, French, Spanish,
+// Italian, Dutch and Portuguese headings are known.
 
 #include <QString>
 #include <optional>
@@ -8,13 +10,28 @@
 namespace kelvaron::roster {
 
 // What a column holds. A first name and a last name together make the
-// player's name ("First Last").
-enum class ColumnRole { Name, FirstName, LastName, Birthdate, Phone, Email, Parent };
+// player's name ("First Last"). The contact roles are a parent's,
+// guardian's or emergency contact's: they fill the player's phone, e-mail
+// and parent's name when the file has no player column for them.
+enum class ColumnRole {
+    Name,
+    FirstName,
+    LastName,
+    Birthdate,
+    Phone,
+    Email,
+    Parent,
+    ContactFirstName,
+    ContactLastName,
+    ContactPhone,
+    ContactEmail,
+};
 
 // The role a heading names, or nullopt for a column the roster has no use for.
 std::optional<ColumnRole> roleOfHeading(const QString& heading);
 
-// The heading compared: letters and digits only, in lower case.
+// The heading compared: letters and digits only, without accents, in lower
+// case.
 QString normalisedHeading(const QString& heading);
 
 // The player field (0 to 4) a role fills.

@@ -32,6 +32,9 @@ QString ImportSummary::text() const {
     if (!ignored.isEmpty())
         lines << QStringLiteral("Columns ignored: %1.")
                      .arg(quotedList(ignored, QStringLiteral(", ")));
+    if (!dates.isEmpty()) lines << dates;
+    lines << notes;
+    for (const QString& warning : warnings) lines << QStringLiteral("Warning: %1").arg(warning);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -28,11 +28,22 @@ struct ImportSummary {
     bool carriesBoxes = false;
     std::vector<ColumnUse> used;
     QStringList ignored;  // headings of the columns left out, as written
+    // How the birth dates were read, when their order mattered: "Birth dates
+    // read day-first: "14/03/2013" on line 5."
+    QString dates;
+    // What the reading could not take as it stands, each naming its line or
+    // row: a row with more fields than headings, a birth date that is no
+    // date or lies in the future, a quote inside an unquoted field.
+    QStringList warnings;
+    // Facts the reader adds (the team name taken from the file name).
+    QStringList notes;
 
     // The summary in a few lines for a person:
     //   12 players from a CSV file (semicolon-separated, Windows-1252).
     //   Columns used: "First Name" + "Last Name" as Player Name, ...
     //   Columns ignored: "Jersey", "Position".
+    //   Birth dates read day-first: "14/03/2013" on line 5.
+    //   Warning: line 7: birth date "32/13/2012" is no date; kept as written.
     QString text() const;
 };
 

@@ -11,6 +11,7 @@
 #include "roster/example_roster.h"
 #include "roster/roster_workbook_reading.h"
 #include "roster/text_decoding.h"
+#include "roster/xlsx_workbook.h"
 
 namespace kelvaron::roster {
 
@@ -32,9 +33,11 @@ RosterImport readRosterText(const QByteArray& bytes) {
         return recognisedHeadingCount(cellsOf(record.fields));
     });
     std::vector<TableRow> rows;
-    for (CsvRecord& record : splitCsvRecords(decoded.text, separator))
+    QStringList quoteWarnings;
+    for (CsvRecord& record : splitCsvRecords(decoded.text, separator, 0, &quoteWarnings))
         rows.push_back({record.line, cellsOf(record.fields)});
-    TableReading reading = readPlayerColumns(rows, QStringLiteral("line"), currentYear());
+    TableReading reading =
+        readPlayerColumns(rows, QStringLiteral("line"), currentYear(), separator);
 
     RosterImport import;
     import.roster.players = std::move(reading.players);
@@ -43,10 +46,25 @@ RosterImport readRosterText(const QByteArray& bytes) {
     import.summary.players = static_cast<int>(import.roster.players.size());
     import.summary.used = std::move(reading.used);
     import.summary.ignored = std::move(reading.ignored);
+    import.summary.dates = std::move(reading.dates);
+    import.summary.warnings = quoteWarnings + reading.warnings;
     return import;
 }
 
+// Every text of the roster that typed input would take as a formula is
+// marked to stay text (see keepsAsText).
+void markFormulaTexts(Roster& roster) {
+    for (const RosterBoxInfo& box : kRosterBoxes) roster.*box.member = textKeptAsText(roster.*box.member);
+    for (Player& player : roster.players)
+        for (int f = 0; f < Player::kFieldCount; ++f)
+            if (FieldValue& value = player.field(f); value) *value = textKeptAsText(*value);
+}
+
 }  // namespace
+
+QString textKeptAsText(const QString& text) {
+    return text.startsWith(QLatin1Char('=')) ? QLatin1Char('\'') + text : text;
+}
 
 RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName) {
     if (QFileInfo(fileName).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
@@ -58,17 +76,20 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName) {
         for (const RosterBoxInfo& box : kRosterBoxes)
             import.summary.carriesBoxes =
                 import.summary.carriesBoxes || !(import.roster.*box.member).isEmpty();
+        markFormulaTexts(import.roster);
         return import;
     }
     if (bytes.isEmpty()) fail(QStringLiteral("the file is empty"));
-    if (bytes.startsWith("PK\x03\x04"))
-        fail(
-            QStringLiteral("a zipped file, such as an .xlsx or .ods workbook, cannot be read: save "
-                           "it as an Excel 97-2003 workbook (.xls) or as CSV"));
-    RosterImport import = bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")
-                              ? readRosterWorkbook(bytes)
-                              : readRosterText(bytes);
+    RosterImport import;
+    if (looksLikeZip(bytes)) {
+        import = readRosterXlsx(bytes);
+    } else if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        import = readRosterWorkbook(bytes);
+    } else {
+        import = readRosterText(bytes);
+    }
     checkRosterLimits(import.roster);
+    markFormulaTexts(import.roster);
     return import;
 }
 

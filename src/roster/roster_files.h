@@ -1,7 +1,7 @@
 #pragma once
 // Reading a roster from the files coaches have: our JSON roster, CSV and
-// similar text, and 97-2003 workbooks (.xls). One entry point for the
-// window, `generate --roster` and `batch`: readRosterFile.
+// similar text, 97-2003 workbooks (.xls) and .xlsx workbooks. One entry
+// point for the window, `generate --roster` and `batch`: readRosterFile.
 //
 // JSON (told by the .json extension), strict:
 //   {"team", "season", "organization",
@@ -18,7 +18,8 @@
 // left out and named in the summary. Birth dates are put in the short date
 // form (date_normalising.h).
 //
-// Workbooks (.xls, told by their content): a roster workbook Kelvaron wrote
+// Workbooks (.xls and .xlsx, told by their content; an .xlsx is read from its
+// first worksheet, xlsx_workbook.h): a roster workbook Kelvaron wrote
 // reads back whole (the six boxes and every player); any other workbook is
 // read from the first sheet that holds a recognised name heading, from that
 // heading row on, the same way as text.
@@ -62,6 +63,13 @@ Roster parseRosterJson(const QByteArray& bytes);
 // parseRosterJson reads the usual files a quicker way (roster_json_quick.h)
 // to the same roster.
 Roster readRosterJsonDocument(const QByteArray& bytes);
+
+// Text from a file stays text: a value typed input would take as a formula
+// (it starts with "=") is given a leading apostrophe, which the workbook's
+// filling takes as "the rest is text" (as a spreadsheet does with typed
+// input). Every text the readers return is marked so; typed input in the
+// window is not, and keeps making formulas.
+QString textKeptAsText(const QString& text);
 
 // Checks the limits: a box over 32,767 characters or a player field over
 // 1,024 is an error naming the player and the field.

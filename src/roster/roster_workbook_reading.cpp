@@ -11,6 +11,7 @@
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/number_format.h"
 #include "spreadsheet/typed_input.h"
+#include "roster/xlsx_workbook.h"
 
 namespace kelvaron::roster {
 
@@ -199,7 +200,56 @@ std::vector<TableRow> rowsOf(const ss::Workbook& book, const ss::Sheet& sheet) {
     return rows;
 }
 
+// A heading row holding a merged block over several columns, with headings
+// of its own in the row below ("Parent" over "Name" and "Email"), becomes
+// one row: each column's heading is the block's and the one below joined.
+void joinTwoRowHeadings(const ss::Sheet& sheet, std::vector<TableRow>& rows) {
+    const std::size_t searched = std::min<std::size_t>(rows.size(), 20);
+    std::size_t h = 0;
+    while (h < searched && !holdsNameHeading(rows[h].cells)) ++h;
+    if (h + 1 >= rows.size() || h == searched) return;
+    TableRow& top = rows[h];
+    const TableRow& below = rows[h + 1];
+    if (below.number != top.number + 1) return;
+    const int r = top.number - 1;
+    bool joined = false;
+    std::vector<TableCell> cells = top.cells;
+    cells.resize(std::max(cells.size(), below.cells.size()));
+    for (const ss::Range& block : sheet.merges) {
+        if (block.firstRow != r || block.lastCol == block.firstCol ||
+            block.firstCol >= static_cast<int>(top.cells.size()))
+            continue;
+        const QString owner = top.cells[block.firstCol].text.trimmed();
+        for (int c = block.firstCol; c <= block.lastCol && c < static_cast<int>(below.cells.size());
+             ++c) {
+            const QString sub = below.cells[c].text.trimmed();
+            if (sub.isEmpty()) continue;
+            cells[c].text = owner.isEmpty() ? sub : owner + QLatin1Char(' ') + sub;
+            joined = true;
+        }
+    }
+    if (!joined) return;
+    // Columns outside the blocks take the lower heading where the upper is empty.
+    for (int c = 0; c < static_cast<int>(below.cells.size()); ++c)
+        if (cells[c].text.trimmed().isEmpty()) cells[c].text = below.cells[c].text;
+    top.cells = std::move(cells);
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(h) + 1);
+}
+
 }  // namespace
+
+RosterImport readRosterXlsx(const QByteArray& bytes) {
+    QStringList warnings;
+    ss::Workbook book;
+    try {
+        book = readXlsxFirstSheet(bytes, warnings);
+    } catch (const RosterFileError& e) {
+        fail(QStringLiteral("not a readable .xlsx workbook: %1").arg(QString::fromUtf8(e.what())));
+    }
+    RosterImport import = readRosterBook(book, QStringLiteral("an .xlsx workbook"));
+    import.summary.warnings = warnings + import.summary.warnings;
+    return import;
+}
 
 RosterImport readRosterWorkbook(const QByteArray& bytes) {
     ss::Workbook book;
@@ -211,6 +261,10 @@ RosterImport readRosterWorkbook(const QByteArray& bytes) {
         fail(QStringLiteral("not a readable Excel 97-2003 workbook: %1")
                  .arg(QString::fromUtf8(e.what())));
     }
+    return readRosterBook(book, QStringLiteral("a workbook"));
+}
+
+RosterImport readRosterBook(const ss::Workbook& book, const QString& kind) {
     for (const ss::Sheet& sheet : book.sheets())
         if (isRosterWorkbookSheet(sheet)) return readKelvaronRoster(book, sheet);
 
@@ -230,6 +284,7 @@ RosterImport readRosterWorkbook(const QByteArray& bytes) {
     }
     if (!chosen) fail(QStringLiteral("the workbook has no sheets"));
     if (rows.empty()) fail(QStringLiteral("sheet \"%1\" is empty").arg(qtext(chosen->name())));
+    joinTwoRowHeadings(*chosen, rows);
     TableReading reading;
     try {
         reading = readPlayerColumns(rows, QStringLiteral("row"), currentYear());
@@ -239,10 +294,12 @@ RosterImport readRosterWorkbook(const QByteArray& bytes) {
     }
     RosterImport import;
     import.roster.players = std::move(reading.players);
-    import.summary.source = QStringLiteral("sheet \"%1\" of a workbook").arg(qtext(chosen->name()));
+    import.summary.source = QStringLiteral("sheet \"%1\" of %2").arg(qtext(chosen->name()), kind);
     import.summary.players = static_cast<int>(import.roster.players.size());
     import.summary.used = std::move(reading.used);
     import.summary.ignored = std::move(reading.ignored);
+    import.summary.dates = std::move(reading.dates);
+    import.summary.warnings = std::move(reading.warnings);
     return import;
 }
 

@@ -9,11 +9,21 @@
 #include <QByteArray>
 
 #include "roster/roster_files.h"
+#include "spreadsheet/model.h"
 
 namespace kelvaron::roster {
 
 // Throws RosterFileError when the bytes are no readable workbook or hold no
 // players.
 RosterImport readRosterWorkbook(const QByteArray& bytes);
+
+// The same for the first worksheet of an .xlsx workbook (xlsx_workbook.h).
+RosterImport readRosterXlsx(const QByteArray& bytes);
+
+// The players of a workbook already read; `kind` names it in the summary
+// ("a workbook", "an .xlsx workbook"). A heading row with merged blocks over
+// a second heading row ("Parent" over "Name" and "Email") reads as one row
+// of joined headings ("Parent Name", "Parent Email").
+RosterImport readRosterBook(const spreadsheet::Workbook& book, const QString& kind);
 
 }  // namespace kelvaron::roster

@@ -250,6 +250,12 @@ std::optional<double> numberFromText(const std::string& text) {
 TypedInput interpretTypedInput(const std::string& text, const InputLocale& locale) {
     TypedInput result;
     if (text.empty()) return result;
+    // An apostrophe before "=" keeps what follows as text, as spreadsheets
+    // take it: how a text that looks like a formula is typed.
+    if (text.size() > 1 && text[0] == '\'' && text[1] == '=') {
+        result.value = Value::fromText(text.substr(1));
+        return result;
+    }
     if (text[0] == '=') {
         if (auto f = formula::normalized(text.substr(1))) {
             result.formula = *f;

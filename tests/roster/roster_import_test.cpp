@@ -148,7 +148,8 @@ TEST_F(RosterImportTest, TheSummaryNamesCountColumnsAndLeftOutColumns) {
               "Columns used: \"First Name\" + \"Last Name\" as Player Name, \"Birthday\" as "
               "Birthdate, \"Mobile\" as Phone Number, \"Email\" as Email Address, "
               "\"Parent/Guardian\" as Parent Name.\n"
-              "Columns ignored: \"Jersey #\", \"Team\".");
+              "Columns ignored: \"Jersey #\", \"Team\".\n"
+              "Birth dates read month-first: \"03/14/2012\" on line 2.");
     const auto json = readRosterBytes(R"({"team":"Bears","players":[{"name":"Ann"}]})", "t.json");
     EXPECT_EQ(json.summary.text(), "1 player, the team and the coach from a JSON roster file.");
 }
@@ -256,9 +257,9 @@ TEST_F(RosterImportTest, BadFilesAreRefusedNamingWhy) {
         {"First,Last\nAda," + QByteArray(1020, 'y') + "\nAdam," + QByteArray(1020, 'y') + "\n",
          "line 3: the first and last name together"},
         {"Name,Phone\n\"Ada,1\n", "line 2: a quoted field is not closed"},
-        {"Name,Phone\nAd\"a,1\n", "line 2"},
+        {"Name,Phone\n\"Ada\" x,1\n", "line 2: text after a closing quote"},
         {"Name,Phone\n", "no players"},
-        {"PK\x03\x04whatever", ".xlsx"},
+        {"PK\x03\x04whatever", "not a readable .xlsx workbook: not a zip archive"},
         {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and then nothing", "not a readable Excel 97-2003"},
         {"\xFF\xFE"
          "A",
