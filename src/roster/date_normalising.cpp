@@ -124,7 +124,7 @@ DateColumnReading readDateColumn(const std::vector<QString>& values, int current
         if (!dayFirst && !monthFirst) continue;
         needsOrder = true;
         if (dayFirst && monthFirst) {
-            if (reading.reason == DateColumnReading::Reason::NotNeeded)
+            if (reading.reason == DateColumnReading::Reason::NotNeeded && reading.evidence < 0)
                 reading.evidence = static_cast<int>(i);
             continue;
         }

@@ -183,8 +183,9 @@ constexpr std::string_view kContactWords[] = {
 
 
 // Words joining a field and its owner: "Telefon der Eltern", "Email du parent".
-constexpr std::string_view kJoiners[] = {"", "der", "des", "du", "de", "del", "dei",
-                                                    "di", "della", "van", "da", "do", "dos", "of"};
+constexpr std::string_view kJoiners[] = {"",     "der",  "des",   "du",    "de",  "del",
+                                         "dela", "dei",  "di",    "della", "van", "vande",
+                                         "da",   "do",   "dos",   "das",   "of",  "ofthe"};
 
 // The contact field named by what is left of a heading once its owner is
 // taken off: "" or "name" for the contact's name, "email", "phone", ...

@@ -1,5 +1,8 @@
 #include "roster/import_summary.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace kelvaron::roster {
 
 namespace {
@@ -36,6 +39,16 @@ QString ImportSummary::text() const {
     lines << notes;
     for (const QString& warning : warnings) lines << QStringLiteral("Warning: %1").arg(warning);
     return lines.join(QLatin1Char('\n'));
+}
+
+void sortWarningsByPlace(QStringList& warnings) {
+    static const QRegularExpression place(QStringLiteral("^(?:line|row) (\\d+)"));
+    auto number = [](const QString& warning) {
+        const auto match = place.match(warning);
+        return match.hasMatch() ? match.captured(1).toLongLong() : -1LL;
+    };
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [&](const QString& a, const QString& b) { return number(a) < number(b); });
 }
 
 }  // namespace kelvaron::roster

@@ -47,4 +47,8 @@ struct ImportSummary {
     QString text() const;
 };
 
+// Puts warnings in the order of the line or row they name ("line 4: ...",
+// "row 7: ..."); those naming none come first, each group as it was.
+void sortWarningsByPlace(QStringList& warnings);
+
 }  // namespace kelvaron::roster

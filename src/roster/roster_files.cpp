@@ -48,6 +48,7 @@ RosterImport readRosterText(const QByteArray& bytes) {
     import.summary.ignored = std::move(reading.ignored);
     import.summary.dates = std::move(reading.dates);
     import.summary.warnings = quoteWarnings + reading.warnings;
+    sortWarningsByPlace(import.summary.warnings);
     return import;
 }
 

@@ -300,6 +300,7 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind) {
     import.summary.ignored = std::move(reading.ignored);
     import.summary.dates = std::move(reading.dates);
     import.summary.warnings = std::move(reading.warnings);
+    sortWarningsByPlace(import.summary.warnings);
     return import;
 }
 
