@@ -70,7 +70,7 @@ bool hasExtension(const std::string& path, const std::string& extension) {
 }
 
 bool isRosterFileName(const std::string& path) {
-    for (const char* extension : {"json", "csv", "tsv", "txt", "xls"})
+    for (const char* extension : {"json", "csv", "tsv", "txt", "xls", "xlsx"})
         if (hasExtension(path, extension)) return true;
     return false;
 }

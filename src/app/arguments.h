@@ -55,7 +55,7 @@ class Arguments {
 bool hasExtension(const std::string& path, const std::string& extension);
 
 // True for the names of the roster files a command reads: .json, .csv,
-// .tsv, .txt and .xls.
+// .tsv, .txt, .xls and .xlsx.
 bool isRosterFileName(const std::string& path);
 
 }  // namespace kelvaron::app

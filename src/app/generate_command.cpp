@@ -73,7 +73,8 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
         if (const auto roster = arguments.value("--roster")) {
             if (!isRosterFileName(*roster))
                 return usageError(
-                    QStringLiteral("--roster takes a .json, .csv, .tsv, .txt or .xls file, not %1")
+                    QStringLiteral(
+                        "--roster takes a .json, .csv, .tsv, .txt, .xls or .xlsx file, not %1")
                         .arg(QString::fromLocal8Bit(*roster)));
             options.source = GenerateOptions::Source::File;
             options.rosterFile = QString::fromLocal8Bit(*roster);

@@ -58,7 +58,8 @@ QString importDialogTitle() { return QStringLiteral("Import Players"); }
 
 QString importDialogFilter() {
     return QStringLiteral(
-        "Roster files (*.csv;*.txt;*.tsv;*.xls;*.json)|*.csv;*.txt;*.tsv;*.xls;*.json|"
+        "Roster files (*.csv;*.txt;*.tsv;*.xls;*.xlsx;*.json)|*.csv;*.txt;*.tsv;*.xls;*.xlsx;"
+        "*.json|"
         "All files (*)|*|");
 }
 

@@ -65,9 +65,10 @@ TEST(Arguments, ExtensionsIgnoreCaseAndFolders) {
     EXPECT_FALSE(hasExtension("roster.xlsx", "xls"));
     EXPECT_FALSE(hasExtension("folder.xls/roster", "xls"));
     EXPECT_FALSE(hasExtension("xls", "xls"));
-    for (const char* name : {"team.json", "export.CSV", "roster.tsv", "list.txt", "old.xls"})
+    for (const char* name :
+         {"team.json", "export.CSV", "roster.tsv", "list.txt", "old.xls", "site.XLSX"})
         EXPECT_TRUE(kelvaron::app::isRosterFileName(name)) << name;
-    for (const char* name : {"roster.xlsx", "roster.ods", "roster"})
+    for (const char* name : {"roster.ods", "roster.xlsm", "roster"})
         EXPECT_FALSE(kelvaron::app::isRosterFileName(name)) << name;
 }
 

@@ -32,7 +32,7 @@ expect 2 'unknown command frobnicate' -- frobnicate
 expect 2 'name an output: --output, --picture or --pdf' -- generate --sample
 expect 2 '--pdf takes a \.pdf file' -- generate --sample --pdf "$scratch/a.ps"
 expect 2 'one roster source' -- generate --sample --saved --output "$scratch/a.xls"
-expect 2 '.json, .csv, .tsv, .txt or .xls' -- generate --roster "$scratch/r.xlsx" --output "$scratch/a.xls"
+expect 2 '.json, .csv, .tsv, .txt, .xls or .xlsx' -- generate --roster "$scratch/r.ods" --output "$scratch/a.xls"
 expect 2 '.png or .bmp' -- generate --sample --output "$scratch/a.xls" --picture "$scratch/a.gif"
 expect 2 '--output takes a \.xls file' -- generate --sample --output "$scratch/roster.xlsx"
 expect 2 '--output takes a \.xls file' -- template --output "$scratch/template.xlsx"
@@ -81,7 +81,7 @@ check_hash() {
   [ "$got" = "$expected" ] || { echo "FAIL: generate $*: workbook $got, expected $expected"; failures=$((failures + 1)); }
 }
 check_hash 98253a93bf483323e933fa9e56464f0221fb85577724995cca59f2f6792e9641 --roster "$fixtures/roster27.json"
-check_hash e5c1d26adcb1697e5530593871467ee1740caa418051238d670ccc45bfc42710 --roster "$peers/generation_roster.json"
+check_hash 2fd371aea8cca5f2ca2c9b40619d7355052f537f11b7b4fc085025126713cda8 --roster "$peers/generation_roster.json"
 check_hash 69822f80a95e5686b2bb87537cbffd064454d644612d1c518981f2628409978f --sample
 
 # Roster files as coaches have them: the summary goes to stderr; a refused
@@ -92,6 +92,16 @@ expect 0 'Columns ignored: "Jersey #", "Team"' -- generate --roster "$roster_fix
 expect 0 'semicolon-separated, Windows-1252' -- generate --roster "$roster_fixtures/spreadsheet_semicolon.csv" --output "$scratch/semicolon.xls"
 expect 0 'players, the team and the coach from a Kelvaron roster workbook' -- generate --roster "$scratch/sample.xls" --output "$scratch/again.xls"
 expect 0 'sheet "libreoffice" of a workbook' -- generate --roster "$roster_fixtures/libreoffice.xls" --output "$scratch/lo.xls"
+# .xlsx from a team website (openpyxl) and from LibreOffice; the summary's
+# warnings name the row.
+expect 0 'sheet "Roster" of an .xlsx workbook' -- generate --roster "$roster_fixtures/team_site.xlsx" --output "$scratch/site.xls"
+expect 0 'Warning: row 7: birth date .* lies in the future; kept as written' -- generate --roster "$roster_fixtures/team_site.xlsx" --output "$scratch/site.xls"
+expect 0 '"Parent Email" as Email Address' -- generate --roster "$roster_fixtures/team_site.xlsx" --output "$scratch/site.xls"
+expect 0 'sheet "libreoffice_german" of an .xlsx workbook' -- generate --roster "$roster_fixtures/libreoffice_german.xlsx" --output "$scratch/de.xls"
+expect 0 'Warning: line 3: 4 fields under 3 headings; "Smith, John" read as one name' -- generate --roster "$roster_fixtures/never_silent.csv" --output "$scratch/silent.xls"
+for bad in no_sheet.xlsx damaged.xlsx bomb.xlsx doctype.xlsx; do
+  expect 1 "$bad: not a readable .xlsx workbook: " -- generate --roster "$roster_fixtures/$bad" --output "$scratch/refused.xls" --picture "$scratch/refused.png"
+done
 for file in tab_separated.txt utf16.csv day_first.csv; do
   expect 0 "$file: [0-9]+ players from a CSV file" -- generate --roster "$roster_fixtures/$file" --output "$scratch/fixture.xls"
 done
@@ -174,7 +184,7 @@ expect 2 '--jobs takes a whole number from 1 to 1024, not 0' -- batch --output-d
 expect 2 '--jobs takes a whole number from 1 to 1024, not 2x' -- batch --output-dir "$scratch/u" -j 2x "$batch_in/bears.json"
 expect 2 '--jobs needs a number' -- batch --output-dir "$scratch/u" "$batch_in/bears.json" --jobs
 expect 2 '--picture takes png or bmp, not gif' -- batch --output-dir "$scratch/u" --picture gif "$batch_in/bears.json"
-expect 2 'not .*roster.xlsx' -- batch --output-dir "$scratch/u" "$scratch/roster.xlsx"
+expect 2 'not .*roster.ods' -- batch --output-dir "$scratch/u" "$scratch/roster.ods"
 expect 2 'unknown option --colour' -- batch --output-dir "$scratch/u" --colour "$batch_in/bears.json"
 [ -e "$scratch/u" ] && { echo "FAIL: a batch refused for its arguments made its folder"; failures=$((failures + 1)); }
 

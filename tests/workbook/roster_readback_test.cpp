@@ -25,7 +25,8 @@ TEST(RosterReadBack, AGeneratedWorkbookReadsBackWhole) {
         roster.coachName = QStringLiteral("Rhea Calloway");
         roster.coachPhone = QStringLiteral("555 0100");
         roster.coachEmail = QStringLiteral("coach@example.org");
-        // What typed input turns into numbers, dates and formulas comes back as typed.
+        // What typed input turns into numbers and dates comes back as typed;
+        // a formula as its text, marked to stay text.
         roster.players[0] = test::player("Ada Quill", birthdate, "5550101", "ada@example.org",
                                          "=\"Mara\"&\" Quill\"");
         roster.players[1].name = QString();  // a row without a name is no player
@@ -41,6 +42,8 @@ TEST(RosterReadBack, AGeneratedWorkbookReadsBackWhole) {
         for (roster::Player& player : expected.players)
             if (player.birthdate == QStringLiteral("6/15/2005"))
                 player.birthdate = roster::shortDateText(QDate(2005, 6, 15));
+        // A formula read from a file comes back as text that stays text.
+        expected.players[0].parent = QStringLiteral("'=\"Mara\"&\" Quill\"");
         EXPECT_EQ(back.roster, expected);
         EXPECT_EQ(back.summary.source, "a Kelvaron roster workbook");
         EXPECT_TRUE(back.summary.carriesBoxes);
