@@ -1,8 +1,8 @@
 #include "roster/column_table.h"
 
 #include <array>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "roster/csv_dialect.h"
 #include "roster/date_normalising.h"
@@ -167,7 +167,8 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         reading.used.push_back(name);
         for (int role : {kBirth, kPhone, kEmail})
             if (columnOf[role] >= 0)
-                reading.used.push_back({fieldNames[role - kBirth + 1], {headingAt(columnOf[role])}});
+                reading.used.push_back(
+                    {fieldNames[role - kBirth + 1], {headingAt(columnOf[role])}});
         ColumnUse parent{fieldNames[4], {}};
         for (int role : {kParent, kContactFirst, kContactLast})
             if (columnOf[role] >= 0) parent.headings << headingAt(columnOf[role]);
@@ -191,7 +192,8 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
             const int extra = width - headingWidth;
             QStringList left;
             for (int c = headingWidth; c < width; ++c)
-                if (!row->cells[c].text.trimmed().isEmpty()) left << quoted(row->cells[c].text.trimmed());
+                if (!row->cells[c].text.trimmed().isEmpty())
+                    left << quoted(row->cells[c].text.trimmed());
             const int nameColumn = columnOf[kName], birthColumn = columnOf[kBirth];
             bool rejoined = false;
             if (!separator.isNull() && nameColumn >= 0 && birthColumn > nameColumn) {
@@ -311,18 +313,18 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                 const DateOrder other = dates.order == DateOrder::DayFirst ? DateOrder::MonthFirst
                                                                            : DateOrder::DayFirst;
                 const bool otherWay = parseDateText(birth, other, currentYear).isValid();
-                reading.warnings << (otherWay ? QStringLiteral(
-                                                    "%1 %2: birth date %3 is a date only %4, "
-                                                    "unlike the others; kept as written")
-                                                    .arg(place)
-                                                    .arg(entry.number)
-                                                    .arg(quoted(birth), otherOrderName)
-                                              : QStringLiteral(
-                                                    "%1 %2: birth date %3 is not a date; kept "
-                                                    "as written")
-                                                    .arg(place)
-                                                    .arg(entry.number)
-                                                    .arg(quoted(birth)));
+                reading.warnings << (otherWay
+                                         ? QStringLiteral("%1 %2: birth date %3 is a date only %4, "
+                                                          "unlike the others; kept as written")
+                                               .arg(place)
+                                               .arg(entry.number)
+                                               .arg(quoted(birth), otherOrderName)
+                                         : QStringLiteral(
+                                               "%1 %2: birth date %3 is not a date; kept "
+                                               "as written")
+                                               .arg(place)
+                                               .arg(entry.number)
+                                               .arg(quoted(birth)));
             }
         } else if (date > now) {
             reading.warnings << QStringLiteral(

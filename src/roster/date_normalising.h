@@ -39,8 +39,8 @@ struct DateColumnReading {
     enum class Reason { NotNeeded, Evidence, SystemOrder };
     DateOrder order = DateOrder::MonthFirst;
     Reason reason = Reason::NotNeeded;
-    int evidence = -1;  // the value that decided (Evidence) or a value read (SystemOrder)
-    int conflict = -1;  // a value readable only the other way, or -1
+    int evidence = -1;         // the value that decided (Evidence) or a value read (SystemOrder)
+    int conflict = -1;         // a value readable only the other way, or -1
     std::vector<QDate> dates;  // each value's date, invalid where it is none
 };
 

@@ -55,7 +55,8 @@ RosterImport readRosterText(const QByteArray& bytes) {
 // Every text of the roster that typed input would take as a formula is
 // marked to stay text (see keepsAsText).
 void markFormulaTexts(Roster& roster) {
-    for (const RosterBoxInfo& box : kRosterBoxes) roster.*box.member = textKeptAsText(roster.*box.member);
+    for (const RosterBoxInfo& box : kRosterBoxes)
+        roster.*box.member = textKeptAsText(roster.*box.member);
     for (Player& player : roster.players)
         for (int f = 0; f < Player::kFieldCount; ++f)
             if (FieldValue& value = player.field(f); value) *value = textKeptAsText(*value);

@@ -8,10 +8,10 @@
 #include "roster/column_table.h"
 #include "roster/example_roster.h"
 #include "roster/heading_names.h"
+#include "roster/xlsx_workbook.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/number_format.h"
 #include "spreadsheet/typed_input.h"
-#include "roster/xlsx_workbook.h"
 
 namespace kelvaron::roster {
 

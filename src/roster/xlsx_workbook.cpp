@@ -267,7 +267,8 @@ std::vector<std::string> readCellFormats(Archive& archive, const QString& path) 
             part.within([&] {
                 if (part.name() != QLatin1String("xf")) return false;
                 ids.push_back(part.attribute(QLatin1String("numFmtId")).toInt());
-                if (ids.size() > 100'000) fail(QStringLiteral("part %1 holds too many styles").arg(path));
+                if (ids.size() > 100'000)
+                    fail(QStringLiteral("part %1 holds too many styles").arg(path));
                 return false;
             });
         }
@@ -287,9 +288,9 @@ std::vector<std::string> readCellFormats(Archive& archive, const QString& path) 
 }
 
 ss::ErrorCode errorOf(const QString& text) {
-    for (ss::ErrorCode e : {ss::ErrorCode::Null, ss::ErrorCode::Div0, ss::ErrorCode::Value,
-                            ss::ErrorCode::Ref, ss::ErrorCode::Name, ss::ErrorCode::Num,
-                            ss::ErrorCode::NA})
+    for (ss::ErrorCode e :
+         {ss::ErrorCode::Null, ss::ErrorCode::Div0, ss::ErrorCode::Value, ss::ErrorCode::Ref,
+          ss::ErrorCode::Name, ss::ErrorCode::Num, ss::ErrorCode::NA})
         if (text == QString::fromStdString(ss::errorText(e))) return e;
     return ss::ErrorCode::Value;
 }
@@ -308,8 +309,9 @@ SheetTarget firstWorksheet(Archive& archive) {
     const auto bytes = archive.read(workbookPath);
     if (!bytes) {
         if (archive.contains(QStringLiteral("content.xml")))
-            fail(QStringLiteral("an OpenDocument file (.ods) cannot be read: save it as .xlsx, "
-                                "as .xls or as CSV"));
+            fail(
+                QStringLiteral("an OpenDocument file (.ods) cannot be read: save it as .xlsx, "
+                               "as .xls or as CSV"));
         fail(QStringLiteral("the archive holds no workbook (%1): it is no .xlsx file")
                  .arg(workbookPath));
     }

@@ -30,8 +30,8 @@ struct TypedInput {
 
 // Interprets `text` as typed into a cell. A leading "=" makes a formula when
 // it parses, else the text stays text; "'=" makes the text after the
-// apostrophe (a text that looks like a formula, kept as text); numbers, percents, scientific numbers
-// and dates become numbers only when nothing typed is lost.
+// apostrophe (a text that looks like a formula, kept as text); numbers, percents, scientific
+// numbers and dates become numbers only when nothing typed is lost.
 TypedInput interpretTypedInput(const std::string& text, const InputLocale& locale = {});
 
 // The number a text stands for when a formula uses it in arithmetic: more

@@ -285,8 +285,8 @@ TEST_F(RosterFileCasesTest, ContactsFillWhatThePlayerHasNoColumnFor) {
          {"Ada", "", "600 1", "m@x", "Mara"},
          {}},
     });
-    const auto import = readRosterBytes(
-        "Player,Parent Email,Parent Phone\nAda,p@x,555 1\n", "t.csv");
+    const auto import =
+        readRosterBytes("Player,Parent Email,Parent Phone\nAda,p@x,555 1\n", "t.csv");
     EXPECT_NE(import.summary.text().indexOf(
                   "\"Parent Phone\" as Phone Number, \"Parent Email\" as Email Address"),
               -1)
@@ -299,8 +299,8 @@ TEST_F(RosterFileCasesTest, TextThatLooksLikeAFormulaStaysText) {
     EXPECT_EQ(fieldsOf(import.roster),
               (std::vector<Fields>{{"'=1+1", "", "'=B12", "+A1", "@SUM(A1:A2)"},
                                    {"'=x", "", "-A1", "'t Hart", "Ann"}}));
-    const auto json = readRosterBytes(
-        R"({"team":"=Lions","players":[{"name":"=A1","phone":"555"}]})", "t.json");
+    const auto json =
+        readRosterBytes(R"({"team":"=Lions","players":[{"name":"=A1","phone":"555"}]})", "t.json");
     EXPECT_EQ(json.roster.team, "'=Lions");
     EXPECT_EQ(json.roster.players.front().name, QString("'=A1"));
     // Typed input writes the marked text as the text it is; a typed "=" still
