@@ -98,14 +98,20 @@ TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
 }
 
 TEST_F(ImportExportTest, EveryFixtureReachesTheGridAsTheReaderReadsIt) {
-    for (const char* name : {"service_export.csv", "spreadsheet_semicolon.csv", "tab_separated.txt",
-                             "utf16.csv", "day_first.csv", "libreoffice.xls"}) {
+    for (const char* name :
+         {"service_export.csv", "spreadsheet_semicolon.csv", "tab_separated.txt", "utf16.csv",
+          "day_first.csv", "libreoffice.xls", "team_site.xlsx", "two_row_headings.xlsx",
+          "libreoffice_german.xlsx", "handmade.xlsx", "never_silent.csv"}) {
         SCOPED_TRACE(name);
         ui.choices = {static_cast<int>(ImportChoice::Replace)};
         mainwindow::importDroppedFile(window, rosterFixture(name));
-        EXPECT_EQ(roster::playersOf(window.playerTable()),
-                  roster::readRosterFile(rosterFixture(name)).roster.players);
+        const roster::RosterImport read = roster::readRosterFile(rosterFixture(name));
+        EXPECT_EQ(roster::playersOf(window.playerTable()), read.roster.players);
+        // The question shows the whole summary, its warnings too.
+        EXPECT_TRUE(ui.questions.back().text.contains(read.summary.text()));
     }
+    EXPECT_TRUE(ui.questions.back().text.contains(
+        "Warning: line 4: a quote inside an unquoted field, taken as part of the text"));
     EXPECT_TRUE(ui.messages.empty());
 }
 

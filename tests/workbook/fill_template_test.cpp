@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "roster/roster_files.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
 #include "spreadsheet/system_locale.h"
@@ -104,6 +105,33 @@ TEST_F(FillTemplate, BoxesAndPlayersGoToTheirCells) {
     EXPECT_EQ(styleAt(book, "D12").numberFormat, "m/d/yyyy");
     EXPECT_EQ(sheet().find(16, 2)->formula, "1+2");
     EXPECT_EQ(sheet().find(46, 1)->formula, "COUNTA(C12:C38)");
+}
+
+TEST_F(FillTemplate, TextFromAFileStaysTextWhileNumbersAndDatesStayTyped) {
+    // As the roster reader hands a file's players over: "=" texts marked.
+    const QByteArray csv =
+        "Name,Birthdate,Phone,Email,Parent\n=1+1,3/14/2012,5550101,=B12,@SUM(A1:A2)\n"
+        "+A1,,,,\n";
+    roster::Roster roster = roster::readRosterBytes(csv, "players.csv").roster;
+    roster.team = roster::textKeptAsText("=Lions");
+    roster.players.push_back(player("=2+2"));  // typed in the window: a formula
+    fill(roster);
+    for (const auto& [address, text] :
+         std::vector<std::pair<std::string, std::string>>{{"C12", "=1+1"},
+                                                          {"F12", "=B12"},
+                                                          {"G12", "@SUM(A1:A2)"},
+                                                          {"C13", "+A1"},
+                                                          {"D3", "=Lions"}}) {
+        const ss::CellRef ref = ss::parseCellAddress(address);
+        const ss::Cell* cell = sheet().find(ref.row, ref.col);
+        ASSERT_NE(cell, nullptr) << address;
+        EXPECT_FALSE(cell->isFormula()) << address;
+        EXPECT_EQ(cell->value, ss::Value::fromText(text)) << address;
+    }
+    EXPECT_EQ(sheet().find(11, 3)->value.kind, ss::Value::Kind::Number);  // the date
+    EXPECT_EQ(styleAt(book, "D12").numberFormat, "m/d/yyyy");
+    EXPECT_EQ(sheet().find(11, 4)->value, ss::Value::fromNumber(5550101));
+    EXPECT_EQ(sheet().find(13, 2)->formula, "2+2");
 }
 
 TEST_F(FillTemplate, TheTemplatesLookStaysAndTheSheetIsUnlocked) {
