@@ -98,7 +98,7 @@ bool readsAsDate(const QString& text, int currentYear) {
 }  // namespace
 
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
-                               int currentYear, QChar separator) {
+                               int currentYear, QChar separator, const QString& splitColumn) {
     if (rows.empty()) fail(QStringLiteral("the file is empty"));
     // The headings stand at the top, below a title or two at most; a data
     // row further down that happens to read "Player" is no heading row.
@@ -175,12 +175,23 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         if (!parent.headings.isEmpty()) reading.used.push_back(parent);
     }
     const int headingWidth = filledWidth(heading.cells);
+    int groupColumn = -1;
+    if (!splitColumn.isEmpty()) {
+        const QString wanted = normalisedHeading(splitColumn);
+        for (int c = 0; c < static_cast<int>(heading.cells.size()) && groupColumn < 0; ++c)
+            if (normalisedHeading(heading.cells[c].text) == wanted) groupColumn = c;
+        if (groupColumn < 0)
+            fail(QStringLiteral("no column \"%1\" to split by; the headings are %2")
+                     .arg(splitColumn.left(60), headingsOf(heading.cells)));
+        reading.ignored.removeOne(headingAt(groupColumn));
+    }
 
     // Texts of the used columns, row by row.
     struct Read {
         int number;
         std::array<QString, Player::kFieldCount> fields;
         QDate birthdate;
+        QString group;
     };
     std::vector<Read> read;
     for (std::size_t r = headingIndex + 1; r < rows.size(); ++r) {
@@ -231,7 +242,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                                         .arg(left.join(QStringLiteral(", ")));
             }
         }
-        Read entry{row->number, {}, {}};
+        Read entry{row->number, {}, {}, {}};
         auto text = [&](int role) {
             const int column = columnOf[role];
             if (column < 0) return QString();
@@ -264,6 +275,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         entry.fields[4] =
             columnOf[kParent] >= 0 ? text(kParent) : joinedName(kContactFirst, kContactLast);
         if (columnOf[kBirth] >= 0) entry.birthdate = cellAt(*row, columnOf[kBirth]).date;
+        if (groupColumn >= 0) entry.group = cellAt(*row, groupColumn).text.trimmed();
         bool blank = true;
         for (const QString& field : entry.fields) blank = blank && field.isEmpty();
         if (!blank) read.push_back(std::move(entry));
@@ -339,6 +351,10 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         Player player;
         for (int f = 0; f < Player::kFieldCount; ++f) player.field(f) = entry.fields[f];
         reading.players.push_back(std::move(player));
+        if (groupColumn >= 0) {
+            reading.groups << entry.group;
+            reading.places << QStringLiteral("%1 %2").arg(place).arg(entry.number);
+        }
     }
     return reading;
 }

@@ -38,6 +38,10 @@ struct TableReading {
     QStringList ignored;
     QString dates;         // how the birth dates were read (ImportSummary::dates)
     QStringList warnings;  // each naming its line or row
+    // With a column to split by: each player's text in it and its place
+    // ("line 5"), in the order of `players`.
+    QStringList groups;
+    QStringList places;
 };
 
 // Reads the players of `rows` (blank rows already left out). `place` names
@@ -54,7 +58,11 @@ struct TableReading {
 // when not null, says the rows are text split by it, where an unquoted comma in a name splits it:
 // such a row whose birth date reads as a date only with the name joined
 // again is read joined (with its warning).
+// `splitColumn`, when not empty, is the heading of a column whose text each
+// player's entry in `groups` takes (a league sheet's team column); a file
+// without it is refused naming its headings.
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
-                               int currentYear, QChar separator = QChar());
+                               int currentYear, QChar separator = QChar(),
+                               const QString& splitColumn = QString());
 
 }  // namespace kelvaron::roster

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "roster/column_table.h"
 #include "roster/csv_dialect.h"
@@ -26,7 +27,7 @@ std::vector<TableCell> cellsOf(const std::vector<QString>& fields) {
     return cells;
 }
 
-RosterImport readRosterText(const QByteArray& bytes) {
+RosterImport readRosterText(const QByteArray& bytes, const QString& splitColumn) {
     const DecodedText decoded = decodeRosterText(bytes);
     if (decoded.text.trimmed().isEmpty()) fail(QStringLiteral("the file is empty"));
     const QChar separator = sniffSeparator(decoded.text, [](const CsvRecord& record) {
@@ -37,7 +38,7 @@ RosterImport readRosterText(const QByteArray& bytes) {
     for (CsvRecord& record : splitCsvRecords(decoded.text, separator, 0, &quoteWarnings))
         rows.push_back({record.line, cellsOf(record.fields)});
     TableReading reading =
-        readPlayerColumns(rows, QStringLiteral("line"), currentYear(), separator);
+        readPlayerColumns(rows, QStringLiteral("line"), currentYear(), separator, splitColumn);
 
     RosterImport import;
     import.roster.players = std::move(reading.players);
@@ -49,6 +50,8 @@ RosterImport readRosterText(const QByteArray& bytes) {
     import.summary.dates = std::move(reading.dates);
     import.summary.warnings = quoteWarnings + reading.warnings;
     sortWarningsByPlace(import.summary.warnings);
+    import.groups = std::move(reading.groups);
+    import.places = std::move(reading.places);
     return import;
 }
 
@@ -68,8 +71,13 @@ QString textKeptAsText(const QString& text) {
     return text.startsWith(QLatin1Char('=')) ? QLatin1Char('\'') + text : text;
 }
 
-RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName) {
+RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
+                             const QString& splitColumn) {
     if (QFileInfo(fileName).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
+        if (!splitColumn.isEmpty())
+            fail(
+                QStringLiteral("a JSON roster is one team; only CSV files and workbooks are "
+                               "split by a column"));
         RosterImport import;
         import.roster = parseRosterJson(bytes);
         import.summary.source = QStringLiteral("a JSON roster file");
@@ -84,18 +92,18 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName) {
     if (bytes.isEmpty()) fail(QStringLiteral("the file is empty"));
     RosterImport import;
     if (looksLikeZip(bytes)) {
-        import = readRosterXlsx(bytes);
+        import = readRosterXlsx(bytes, splitColumn);
     } else if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-        import = readRosterWorkbook(bytes);
+        import = readRosterWorkbook(bytes, splitColumn);
     } else {
-        import = readRosterText(bytes);
+        import = readRosterText(bytes, splitColumn);
     }
     checkRosterLimits(import.roster);
     markFormulaTexts(import.roster);
     return import;
 }
 
-RosterImport readRosterFile(const QString& path) {
+RosterImport readRosterFile(const QString& path, const QString& splitColumn) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fail(file.errorString());
     if (file.size() > kMaxRosterFileBytes)
@@ -103,7 +111,31 @@ RosterImport readRosterFile(const QString& path) {
                  .arg(kMaxRosterFileBytes / (1024 * 1024)));
     const QByteArray bytes = file.read(kMaxRosterFileBytes + 1);
     if (file.error() != QFileDevice::NoError) fail(file.errorString());
-    return readRosterBytes(bytes, path);
+    return readRosterBytes(bytes, path, splitColumn);
+}
+
+std::vector<TeamRoster> splitByGroup(const RosterImport& import, const QString& column,
+                                     QStringList& warnings) {
+    std::vector<TeamRoster> teams;
+    for (std::size_t p = 0; p < import.roster.players.size(); ++p) {
+        const QString team = import.groups.value(static_cast<qsizetype>(p));
+        if (team.isEmpty()) {
+            warnings << QStringLiteral("%1: nothing under \"%2\"; the player is left out")
+                            .arg(import.places.value(static_cast<qsizetype>(p)), column);
+            continue;
+        }
+        auto it = std::find_if(teams.begin(), teams.end(),
+                               [&](const TeamRoster& t) { return t.team == team; });
+        if (it == teams.end()) {
+            TeamRoster fresh{team, import.roster};
+            fresh.roster.players.clear();
+            fresh.roster.team = textKeptAsText(team);
+            teams.push_back(std::move(fresh));
+            it = teams.end() - 1;
+        }
+        it->roster.players.push_back(import.roster.players[p]);
+    }
+    return teams;
 }
 
 void checkRosterLimits(const Roster& input) {

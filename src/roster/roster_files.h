@@ -48,14 +48,32 @@ inline constexpr qint64 kMaxRosterFileBytes = 64 * 1024 * 1024;
 struct RosterImport {
     Roster roster;
     ImportSummary summary;
+    // Read with a column to split by: each player's text in it and the line
+    // or row it stands on ("line 5"), in the order of the players.
+    QStringList groups;
+    QStringList places;
 };
 
 // Reads the roster file at `path`. Throws RosterFileError naming the reason
-// when it cannot be read or used: nothing of it is used then.
-RosterImport readRosterFile(const QString& path);
+// when it cannot be read or used: nothing of it is used then. `splitColumn`
+// (CSV and workbooks only) names a column whose text each player's entry in
+// `groups` takes.
+RosterImport readRosterFile(const QString& path, const QString& splitColumn = QString());
 
 // The same for the bytes of a file; `fileName` tells JSON by its extension.
-RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName);
+RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
+                             const QString& splitColumn = QString());
+
+// A league sheet split into one roster per team: the players of each text
+// of the column read with readRosterFile(path, column), in the order the
+// teams first appear, the team box holding the text. Players with nothing
+// in the column are left out, each with a warning in `warnings`.
+struct TeamRoster {
+    QString team;  // as the file writes it
+    Roster roster;
+};
+std::vector<TeamRoster> splitByGroup(const RosterImport& import, const QString& column,
+                                     QStringList& warnings);
 
 // The strict JSON roster.
 Roster parseRosterJson(const QByteArray& bytes);

@@ -238,7 +238,7 @@ void joinTwoRowHeadings(const ss::Sheet& sheet, std::vector<TableRow>& rows) {
 
 }  // namespace
 
-RosterImport readRosterXlsx(const QByteArray& bytes) {
+RosterImport readRosterXlsx(const QByteArray& bytes, const QString& splitColumn) {
     QStringList warnings;
     ss::Workbook book;
     try {
@@ -246,12 +246,12 @@ RosterImport readRosterXlsx(const QByteArray& bytes) {
     } catch (const RosterFileError& e) {
         fail(QStringLiteral("not a readable .xlsx workbook: %1").arg(QString::fromUtf8(e.what())));
     }
-    RosterImport import = readRosterBook(book, QStringLiteral("an .xlsx workbook"));
+    RosterImport import = readRosterBook(book, QStringLiteral("an .xlsx workbook"), splitColumn);
     import.summary.warnings = warnings + import.summary.warnings;
     return import;
 }
 
-RosterImport readRosterWorkbook(const QByteArray& bytes) {
+RosterImport readRosterWorkbook(const QByteArray& bytes, const QString& splitColumn) {
     ss::Workbook book;
     try {
         book =
@@ -261,12 +261,19 @@ RosterImport readRosterWorkbook(const QByteArray& bytes) {
         fail(QStringLiteral("not a readable Excel 97-2003 workbook: %1")
                  .arg(QString::fromUtf8(e.what())));
     }
-    return readRosterBook(book, QStringLiteral("a workbook"));
+    return readRosterBook(book, QStringLiteral("a workbook"), splitColumn);
 }
 
-RosterImport readRosterBook(const ss::Workbook& book, const QString& kind) {
+RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
+                            const QString& splitColumn) {
     for (const ss::Sheet& sheet : book.sheets())
-        if (isRosterWorkbookSheet(sheet)) return readKelvaronRoster(book, sheet);
+        if (isRosterWorkbookSheet(sheet)) {
+            if (!splitColumn.isEmpty())
+                fail(
+                    QStringLiteral("a Kelvaron roster workbook is one team; it is not split by "
+                                   "a column"));
+            return readKelvaronRoster(book, sheet);
+        }
 
     // The first sheet with a name heading; without one, the first sheet's
     // headings are named.
@@ -287,7 +294,8 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind) {
     joinTwoRowHeadings(*chosen, rows);
     TableReading reading;
     try {
-        reading = readPlayerColumns(rows, QStringLiteral("row"), currentYear());
+        reading =
+            readPlayerColumns(rows, QStringLiteral("row"), currentYear(), QChar(), splitColumn);
     } catch (const RosterFileError& e) {
         fail(QStringLiteral("sheet \"%1\": %2")
                  .arg(qtext(chosen->name()), QString::fromUtf8(e.what())));
@@ -301,6 +309,8 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind) {
     import.summary.dates = std::move(reading.dates);
     import.summary.warnings = std::move(reading.warnings);
     sortWarningsByPlace(import.summary.warnings);
+    import.groups = std::move(reading.groups);
+    import.places = std::move(reading.places);
     return import;
 }
 

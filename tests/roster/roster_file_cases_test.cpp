@@ -316,6 +316,35 @@ TEST_F(RosterFileCasesTest, TextThatLooksLikeAFormulaStaysText) {
     EXPECT_EQ(ss::interpretTypedInput("'t Hart").value, ss::Value::fromText("'t Hart"));
 }
 
+TEST_F(RosterFileCasesTest, ALeagueSheetSplitsIntoOneRosterPerTeam) {
+    const roster::RosterImport import = roster::readRosterFile(rosterFixture("league.csv"), "TEAM");
+    EXPECT_TRUE(import.summary.ignored.isEmpty());
+    QStringList warnings;
+    const auto teams = roster::splitByGroup(import, "TEAM", warnings);
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0].team, "Lions");
+    EXPECT_EQ(teams[0].roster.team, "Lions");
+    EXPECT_EQ(fieldsOf(teams[0].roster),
+              (std::vector<Fields>{{"Ada Quill", shortDate(2012, 3, 14), "", "m@x", ""},
+                                   {"Cy Neil", shortDate(2012, 7, 4), "", "", ""}}));
+    EXPECT_EQ(teams[1].roster.team, "Bears");
+    EXPECT_EQ(fieldsOf(teams[1].roster),
+              (std::vector<Fields>{{"Bo Strand", shortDate(2011, 11, 2), "", "", ""}}));
+    EXPECT_EQ(warnings, QStringList{"line 5: nothing under \"TEAM\"; the player is left out"});
+
+    for (const auto& [file, mentions] : std::vector<std::pair<const char*, const char*>>{
+             {"service_export.csv", "no column \"Club\" to split by; the headings are \"First"},
+             {"team_site.xlsx", "no column \"Club\" to split by"}}) {
+        try {
+            roster::readRosterFile(rosterFixture(file), "Club");
+            ADD_FAILURE() << file;
+        } catch (const RosterFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(mentions), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(readRosterBytes(R"({"players":[]})", "t.json", "Team"), RosterFileError);
+}
+
 TEST_F(RosterFileCasesTest, XlsxCellsKeepTheirKinds) {
     QFile file(rosterFixture("handmade.xlsx"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
