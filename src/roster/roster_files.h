@@ -75,12 +75,9 @@ struct TeamRoster {
 std::vector<TeamRoster> splitByGroup(const RosterImport& import, const QString& column,
                                      QStringList& warnings);
 
-// The strict JSON roster.
+// The strict JSON roster, read through Qt's JSON document, which names
+// every fault.
 Roster parseRosterJson(const QByteArray& bytes);
-// The same through Qt's JSON document alone, which names every fault;
-// parseRosterJson reads the usual files a quicker way (roster_json_quick.h)
-// to the same roster.
-Roster readRosterJsonDocument(const QByteArray& bytes);
 
 // Text from a file stays text: a value typed input would take as a formula
 // (it starts with "=") is given a leading apostrophe, which the workbook's
