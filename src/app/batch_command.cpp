@@ -30,6 +30,7 @@
 
 #include "app/arguments.h"
 #include "app/batch_progress.h"
+#include "app/batch_rosters.h"
 #include "app/commands.h"
 #include "app/headless_outputs.h"
 #include "app/headless_run.h"
@@ -40,10 +41,19 @@ namespace kelvaron::app {
 namespace {
 
 const char* const kBatchUsage =
-    "usage: kelvaron batch --output-dir DIR [--picture png|bmp] [--pdf] [--jobs N] ROSTER...\n"
-    "       writes DIR/NAME.xls for each roster file NAME.json, .csv, .tsv, .txt or .xls\n"
-    "       (and DIR/NAME.png or .bmp with --picture, DIR/NAME.pdf with --pdf);\n"
-    "       DIR is created when missing; --jobs: rosters at once (default: the cores)\n";
+    "usage: kelvaron batch --output-dir DIR [--picture png|bmp] [--pdf] [--jobs N] [--quiet]\n"
+    "                      [--team TEXT] [--season TEXT] [--organization TEXT] [--coach TEXT]\n"
+    "                      [--coach-phone TEXT] [--coach-email TEXT] [--split-by COLUMN]\n"
+    "                      ROSTER...\n"
+    "       writes DIR/NAME.xls for each roster file NAME.json, .csv, .tsv, .txt, .xls or\n"
+    "       .xlsx (and DIR/NAME.png or .bmp with --picture, DIR/NAME.pdf with --pdf);\n"
+    "       DIR is created when missing; --jobs: rosters at once (default: the cores).\n"
+    "       --team ... --coach-email fill what a roster file does not carry; without a\n"
+    "       team name the file name (less its extension) is the team's.\n"
+    "       --split-by COLUMN: each file is a league sheet with a team column; one\n"
+    "       roster per team, written to DIR/TEAM.xls.\n"
+    "       A line per roster tells what its reading warns of (or where its team name\n"
+    "       came from); --quiet prints failures only. Warnings leave the exit code 0.\n";
 
 constexpr int kMaxJobs = 1024;
 
@@ -53,8 +63,12 @@ int usageError(const QString& message) {
 }
 
 struct BatchRoster {
-    QString file;  // as the user named it
+    QString file;   // as the user named it
+    QString label;  // the file, and the team of a split league sheet, for messages
     HeadlessOutputs outputs;
+    // A team of a league sheet, read before the run; others are read by
+    // their worker.
+    std::optional<roster::Roster> preloaded;
 };
 
 struct BatchOptions {
@@ -62,8 +76,45 @@ struct BatchOptions {
     QString pictureSuffix;  // "png", "bmp" or empty
     bool pdf = false;
     int jobs = 0;
+    bool quiet = false;
+    TeamDetails details;
+    QString splitBy;  // the team column of league sheets, or empty
+    QStringList files;
     std::vector<BatchRoster> rosters;
 };
+
+// Names the outputs of a roster written as DIR/`stem`.*; a clash with a
+// roster named before (or with the roster's own file) goes to `clashes`.
+void addRoster(BatchOptions& options, std::map<QString, QString>& taken, QStringList& clashes,
+               BatchRoster roster, const QString& stem) {
+    const QDir folder(options.outputDir);
+    roster.outputs.workbook = folder.filePath(stem + QStringLiteral(".xls"));
+    if (!options.pictureSuffix.isEmpty())
+        roster.outputs.picture = folder.filePath(stem + QLatin1Char('.') + options.pictureSuffix);
+    if (options.pdf) roster.outputs.pdf = folder.filePath(stem + QStringLiteral(".pdf"));
+    const auto [at, fresh] = taken.emplace(stem, roster.label);
+    if (!fresh) {
+        const QFileInfo first(at->second), again(roster.label);
+        if (first.absoluteFilePath() == again.absoluteFilePath() ||
+            (first.exists() && first.canonicalFilePath() == again.canonicalFilePath()))
+            clashes << QStringLiteral("%1 is named twice").arg(roster.label);
+        else
+            clashes << QStringLiteral("%1 and %2 would both be written to %3")
+                           .arg(at->second, roster.label, roster.outputs.workbook);
+    }
+    // A roster workbook in the output folder would be replaced by its own output.
+    const QFileInfo input(roster.file), output(roster.outputs.workbook);
+    if (output.exists() && input.canonicalFilePath() == output.canonicalFilePath())
+        clashes << QStringLiteral("%1 would be replaced by its own workbook").arg(roster.file);
+    options.rosters.push_back(std::move(roster));
+}
+
+std::optional<int> clashError(const QStringList& clashes) {
+    if (clashes.isEmpty()) return std::nullopt;
+    return usageError(clashes.join(QStringLiteral("\nkelvaron batch: ")) +
+                      QStringLiteral("\nkelvaron batch: nothing was written (rename the "
+                                     "files or run a batch per folder)"));
+}
 
 std::optional<int> parseJobs(const std::string& text) {
     int jobs = 0;
@@ -78,12 +129,15 @@ std::optional<int> parseJobs(const std::string& text) {
 std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOptions& options) {
     std::vector<std::string> files;
     try {
-        const Arguments arguments(args,
-                                  {{"--output-dir", true, "-d", "a folder"},
-                                   {"--picture", true, "", "png or bmp"},
-                                   {"--pdf"},
-                                   {"--jobs", true, "-j", "a number"}},
-                                  /*takesOperands=*/true);
+        std::vector<OptionSpec> specs{{"--output-dir", true, "-d", "a folder"},
+                                      {"--picture", true, "", "png or bmp"},
+                                      {"--pdf"},
+                                      {"--jobs", true, "-j", "a number"},
+                                      {"--quiet", false, "-q"},
+                                      {"--split-by", true, "", "a column heading"}};
+        for (const TeamDetailOption& detail : kTeamDetailOptions)
+            specs.push_back({detail.name, true, "", "a text"});
+        const Arguments arguments(args, specs, /*takesOperands=*/true);
         if (arguments.helpRequested()) {
             std::fputs(kBatchUsage, stdout);
             return kExitOk;
@@ -100,6 +154,12 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
                                       .arg(QString::fromLocal8Bit(*picture)));
         }
         options.pdf = arguments.has("--pdf");
+        options.quiet = arguments.has("--quiet");
+        if (const auto column = arguments.value("--split-by"))
+            options.splitBy = QString::fromLocal8Bit(*column);
+        for (std::size_t i = 0; i < kTeamDetailOptions.size(); ++i)
+            if (const auto text = arguments.value(kTeamDetailOptions[i].name))
+                options.details.boxes[i] = QString::fromLocal8Bit(*text);
         if (const auto jobs = arguments.value("--jobs")) {
             const auto parsed = parseJobs(*jobs);
             if (!parsed)
@@ -116,47 +176,62 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
     }
     if (files.empty()) return usageError(QStringLiteral("name at least one roster file"));
 
-    const QDir folder(options.outputDir);
-    // Output names taken so far, by workbook name: the roster that took each.
-    std::map<QString, QString> taken;
-    QStringList clashes;
     for (const std::string& name : files) {
         const QString file = QString::fromLocal8Bit(name);
         if (!isRosterFileName(name))
             return usageError(
-                QStringLiteral("a roster is a .json, .csv, .tsv, .txt or .xls file, not %1")
+                QStringLiteral("a roster is a .json, .csv, .tsv, .txt, .xls or .xlsx file, not %1")
                     .arg(file));
+        options.files << file;
+    }
+    if (!options.splitBy.isEmpty()) return std::nullopt;  // named once the sheets are read
+
+    // Output names taken so far, by workbook name: the roster that took each.
+    std::map<QString, QString> taken;
+    QStringList clashes;
+    for (const QString& file : options.files) {
         // "bears.2026.csv" gives "bears.2026.xls".
         const QString stem = QFileInfo(file).completeBaseName();
         if (stem.isEmpty())
             return usageError(QStringLiteral("%1 has no name before its extension").arg(file));
-        BatchRoster roster{file, {}};
-        roster.outputs.workbook = folder.filePath(stem + QStringLiteral(".xls"));
-        if (!options.pictureSuffix.isEmpty())
-            roster.outputs.picture =
-                folder.filePath(stem + QLatin1Char('.') + options.pictureSuffix);
-        if (options.pdf) roster.outputs.pdf = folder.filePath(stem + QStringLiteral(".pdf"));
-        const auto [at, fresh] = taken.emplace(stem, file);
-        if (!fresh) {
-            const QFileInfo first(at->second), again(file);
-            if (first.absoluteFilePath() == again.absoluteFilePath() ||
-                (first.exists() && first.canonicalFilePath() == again.canonicalFilePath()))
-                clashes << QStringLiteral("%1 is named twice").arg(file);
-            else
-                clashes << QStringLiteral("%1 and %2 would both be written to %3")
-                               .arg(at->second, file, roster.outputs.workbook);
-        }
-        // A roster workbook in the output folder would be replaced by its own output.
-        const QFileInfo input(file), output(roster.outputs.workbook);
-        if (output.exists() && input.canonicalFilePath() == output.canonicalFilePath())
-            clashes << QStringLiteral("%1 would be replaced by its own workbook").arg(file);
-        options.rosters.push_back(std::move(roster));
+        addRoster(options, taken, clashes, BatchRoster{file, file, {}, {}}, stem);
     }
-    if (!clashes.isEmpty())
-        return usageError(clashes.join(QStringLiteral("\nkelvaron batch: ")) +
-                          QStringLiteral("\nkelvaron batch: nothing was written (rename the "
-                                         "files or run a batch per folder)"));
-    return std::nullopt;
+    return clashError(clashes);
+}
+
+// --split-by: reads each league sheet and makes a roster of each team,
+// written to DIR/TEAM.*. A sheet that cannot be read is one failure line in
+// `failures`; its reading's notices go to `notices`. An exit code when two
+// teams would be written to one file (nothing is written then).
+std::optional<int> readLeagueSheets(BatchOptions& options, QStringList& failures,
+                                    QStringList& notices) {
+    std::map<QString, QString> taken;
+    QStringList clashes;
+    for (const QString& file : options.files) {
+        roster::RosterImport import;
+        try {
+            import = roster::readRosterFile(file, options.splitBy);
+        } catch (const std::exception& e) {
+            failures
+                << QStringLiteral("kelvaron batch: %1: %2").arg(file, QString::fromUtf8(e.what()));
+            continue;
+        }
+        QStringList warnings = import.summary.warnings;
+        const auto teams = roster::splitByGroup(import, options.splitBy, warnings);
+        const QString line =
+            rosterNoticeLine(file, {QStringLiteral("%1 teams").arg(teams.size())}, warnings);
+        if (!warnings.isEmpty()) notices << line;
+        for (const roster::TeamRoster& team : teams) {
+            roster::Roster roster = team.roster;
+            TeamDetails details = options.details;
+            details.boxes[0].reset();  // the team is the column's
+            applyTeamDetails(roster, details, file);
+            addRoster(options, taken, clashes,
+                      BatchRoster{file, QStringLiteral("%1 (%2)").arg(file, team.team), {}, roster},
+                      outputStemForTeam(team.team));
+        }
+    }
+    return clashError(clashes);
 }
 
 // For the life of a run, SIGINT and SIGTERM stop it after the rosters in
@@ -191,26 +266,41 @@ class StopOnSignal {
     std::array<struct sigaction, 2> previous_{};
 };
 
-// Reads one roster and writes its outputs; the lines saying what went
-// wrong, each naming the roster file, or none.
-QStringList runOne(const BatchRoster& roster, const workbook::GenerationOptions& options) {
-    const QString prefix = QStringLiteral("kelvaron batch: %1: ").arg(roster.file);
+struct RosterOutcome {
+    QStringList failure;  // the lines saying what went wrong, or none
+    QString notice;       // what the reading warns of, or empty
+};
+
+// Reads one roster, fills in the team details and writes its outputs.
+RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
+                     const workbook::GenerationOptions& options) {
+    const QString prefix = QStringLiteral("kelvaron batch: %1: ").arg(batchRoster.label);
+    RosterOutcome outcome;
     try {
-        roster::RosterImport import;
-        try {
-            import = roster::readRosterFile(roster.file);
-        } catch (const std::exception& e) {
-            return {prefix + QString::fromUtf8(e.what())};
+        roster::Roster roster;
+        if (batchRoster.preloaded) {
+            roster = *batchRoster.preloaded;
+        } else {
+            roster::RosterImport import;
+            try {
+                import = roster::readRosterFile(batchRoster.file);
+            } catch (const std::exception& e) {
+                outcome.failure << prefix + QString::fromUtf8(e.what());
+                return outcome;
+            }
+            roster = std::move(import.roster);
+            const QStringList notes = applyTeamDetails(roster, details, batchRoster.file);
+            outcome.notice = rosterNoticeLine(batchRoster.label, notes, import.summary.warnings);
         }
-        const auto failed = generateAndWrite(import.roster, roster.outputs, options);
-        if (!failed) return {};
-        QStringList lines;
-        for (const shell::TrapReport& step : failed->steps) lines << prefix + trapReportText(step);
-        lines << prefix + failed->file + QStringLiteral(": ") + failed->reason;
-        return lines;
+        const auto failed = generateAndWrite(roster, batchRoster.outputs, options);
+        if (!failed) return outcome;
+        for (const shell::TrapReport& step : failed->steps)
+            outcome.failure << prefix + trapReportText(step);
+        outcome.failure << prefix + failed->file + QStringLiteral(": ") + failed->reason;
     } catch (const std::exception& e) {
-        return {prefix + QString::fromUtf8(e.what())};
+        outcome.failure << prefix + QString::fromUtf8(e.what());
     }
+    return outcome;
 }
 
 }  // namespace
@@ -218,6 +308,19 @@ QStringList runOne(const BatchRoster& roster, const workbook::GenerationOptions&
 int runBatchCommand(const std::vector<std::string>& args) {
     BatchOptions options;
     if (auto code = parseArguments(args, options)) return *code;
+    QStringList readFailures, readNotices;
+    if (!options.splitBy.isEmpty()) {
+        if (auto code = readLeagueSheets(options, readFailures, readNotices)) return *code;
+        for (const QString& line : readFailures)
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        if (!options.quiet)
+            for (const QString& line : readNotices)
+                std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        if (options.rosters.empty()) {
+            std::fprintf(stderr, "kelvaron batch: no team was read; nothing was written\n");
+            return kExitFailure;
+        }
+    }
 
     // The folder is made when missing, as a user naming a new one expects;
     // a path that is a file, or a folder that cannot be made, ends the run.
@@ -246,12 +349,14 @@ int runBatchCommand(const std::vector<std::string>& args) {
     std::atomic<std::size_t> running{jobs};
     auto work = [&] {
         for (std::size_t i = next++; i < total && !stop.requested(); i = next++) {
-            const QStringList lines = runOne(options.rosters[i], generationOptions);
-            if (lines.isEmpty()) {
+            const RosterOutcome outcome =
+                runOne(options.rosters[i], options.details, generationOptions);
+            if (!options.quiet && !outcome.notice.isEmpty()) progress.message(outcome.notice);
+            if (outcome.failure.isEmpty()) {
                 ++written;
             } else {
                 ++failed;
-                progress.message(lines.join(QLatin1Char('\n')));
+                progress.message(outcome.failure.join(QLatin1Char('\n')));
             }
             progress.rosterDone();
         }
@@ -273,15 +378,17 @@ int runBatchCommand(const std::vector<std::string>& args) {
     for (std::thread& worker : workers) worker.join();
 
     const std::size_t done = written + failed;
+    // League sheets that could not be read count as failed rosters.
+    const std::size_t unread = static_cast<std::size_t>(readFailures.size());
     if (done < total)
         std::fprintf(stderr,
                      "kelvaron batch: stopped: %zu of %zu rosters written, %zu failed, %zu not "
                      "started\n",
-                     written.load(), total, failed.load(), total - done);
-    else if (failed > 0)
+                     written.load(), total + unread, failed.load() + unread, total - done);
+    else if (failed + unread > 0)
         std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; the others were written\n",
-                     failed.load(), total);
-    return done == total && failed == 0 ? kExitOk : kExitFailure;
+                     failed.load() + unread, total + unread);
+    return done == total && failed + unread == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace kelvaron::app

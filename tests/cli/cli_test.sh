@@ -134,7 +134,7 @@ cp "$fixtures/roster27.json" "$batch_in/bears.json"
 cp "$roster_fixtures/service_export.csv" "$batch_in/a/otters.csv"
 cp "$roster_fixtures/libreoffice.xls" "$batch_in/b/Otters.xls"
 cp "$roster_fixtures/utf16.csv" "$batch_in/eagles.2026.csv"
-expect 0 '^$' -- batch --output-dir "$scratch/league/out" --picture png --pdf --jobs 2 \
+expect 0 '^$' -- batch --quiet --output-dir "$scratch/league/out" --picture png --pdf --jobs 2 \
   "$batch_in/bears.json" "$batch_in/a/otters.csv" "$batch_in/b/Otters.xls" "$batch_in/eagles.2026.csv"
 for name in bears otters Otters eagles.2026; do
   head -c 8 "$scratch/league/out/$name.xls" | od -An -tx1 | grep -q 'd0 cf 11 e0 a1 b1 1a e1' ||
@@ -150,6 +150,45 @@ LC_ALL=C.UTF-8 "$kelvaron" batch --output-dir "$scratch/hashed" --jobs 1 "$fixtu
 [ "$(sha256sum < "$scratch/hashed/roster27.xls" | cut -d' ' -f1)" = 98253a93bf483323e933fa9e56464f0221fb85577724995cca59f2f6792e9641 ] ||
   { echo "FAIL: batch: roster27.xls differs from generate's"; failures=$((failures + 1)); }
 [ -z "$(ls -A "$TEMP")" ] || { echo "FAIL: batch left in TEMP: $(ls -A "$TEMP")"; failures=$((failures + 1)); }
+
+# Each roster's warnings on one line, and where its team name came from;
+# warnings leave the exit code 0, --quiet keeps only failures. Team details
+# fill what a file does not carry; a .xlsx is a roster like any other.
+cp "$roster_fixtures/never_silent.csv" "$roster_fixtures/team_site.xlsx" "$batch_in/"
+out=$("$kelvaron" batch --output-dir "$scratch/warned" --jobs 1 "$batch_in/never_silent.csv" \
+  "$batch_in/team_site.xlsx" "$batch_in/bears.json" 2>&1)
+code=$?
+{ [ "$code" = 0 ] && [ "$(wc -l <<<"$out")" = 2 ] &&
+  grep -q 'never_silent.csv: team name "never silent" from the file name; warning: line 3: 4 fields under 3 headings; "Smith, John" read as one name .*; warning: line 7: birth date "1/2/2030" lies in the future; kept as written$' <<<"$out" &&
+  grep -q 'team_site.xlsx: team name "team site" from the file name; warning: row 7: birth date' <<<"$out" &&
+  [ -f "$scratch/warned/team_site.xls" ]; } ||
+  { echo "FAIL: batch warnings: exit $code, output: $out"; failures=$((failures + 1)); }
+expect 0 '^$' -- batch --quiet --output-dir "$scratch/warned" "$batch_in/never_silent.csv"
+expect 0 '^$' -- batch --output-dir "$scratch/details" --team "U12 Lions" --season 2026 --organization North \
+  --coach "Rhea Calloway" --coach-phone "555 0100" --coach-email rhea@example.org "$roster_fixtures/service_export.csv"
+cells=$(/usr/bin/python3 -c 'import sys, xlrd
+s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+print("|".join(str(s.cell_value(r, c)) for r, c in ((2, 3), (3, 3), (4, 3), (7, 1), (7, 4), (7, 5), (11, 2))))' \
+  "$scratch/details/service_export.xls")
+[ "$cells" = "U12 Lions|2026.0|North|Rhea Calloway|555 0100|rhea@example.org|Ada Quill" ] ||
+  { echo "FAIL: batch team details: $cells"; failures=$((failures + 1)); }
+# A league sheet split by its team column: one roster per team.
+out=$("$kelvaron" batch --output-dir "$scratch/split" --split-by Team "$roster_fixtures/league.csv" 2>&1)
+code=$?
+{ [ "$code" = 0 ] && [ -f "$scratch/split/Lions.xls" ] && [ -f "$scratch/split/Bears.xls" ] &&
+  grep -q 'league.csv: 2 teams; warning: line 5: nothing under "Team"; the player is left out' <<<"$out"; } ||
+  { echo "FAIL: batch --split-by: exit $code, output: $out, wrote: $(ls "$scratch/split")"; failures=$((failures + 1)); }
+expect 1 'league.csv: no column "Club" to split by' -- batch --output-dir "$scratch/split2" --split-by Club "$roster_fixtures/league.csv"
+cp "$roster_fixtures/league.csv" "$batch_in/league2.csv"
+expect 2 'league.csv \(Lions\) and .*league2.csv \(Lions\) would both be written to .*/Lions.xls' -- \
+  batch --output-dir "$scratch/split3" --split-by Team "$roster_fixtures/league.csv" "$batch_in/league2.csv"
+[ -e "$scratch/split3" ] && { echo "FAIL: a refused split made its folder"; failures=$((failures + 1)); }
+# A bad .xlsx among good rosters fails alone.
+out=$("$kelvaron" batch --quiet --output-dir "$scratch/badx" "$roster_fixtures/bomb.xlsx" "$batch_in/bears.json" 2>&1)
+code=$?
+{ [ "$code" = 1 ] && grep -q 'bomb.xlsx: not a readable .xlsx workbook: part .* unpacks to more than 64 MB' <<<"$out" &&
+  [ -f "$scratch/badx/bears.xls" ] && [ ! -e "$scratch/badx/bomb.xls" ]; } ||
+  { echo "FAIL: batch with a bad .xlsx: exit $code, output: $out"; failures=$((failures + 1)); }
 
 # A refused roster among good ones: named with its reason, exit 1, the
 # others written, nothing under its name.
