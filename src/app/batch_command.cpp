@@ -210,7 +210,7 @@ std::optional<int> readLeagueSheets(BatchOptions& options, QStringList& failures
     for (const QString& file : options.files) {
         roster::RosterImport import;
         try {
-            import = roster::readRosterFile(file, options.splitBy);
+            import = roster::readRosterFile(file, {options.splitBy, {}});
         } catch (const std::exception& e) {
             failures
                 << QStringLiteral("kelvaron batch: %1: %2").arg(file, QString::fromUtf8(e.what()));

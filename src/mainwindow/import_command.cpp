@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "mainwindow/column_matching_dialog.h"
+#include "roster/column_choice_store.h"
 #include "roster/example_roster.h"
 #include "shell/error_trap.h"
 #include "shell/user_interaction.h"
@@ -11,6 +13,51 @@
 namespace kelvaron::mainwindow {
 
 namespace {
+
+struct ColumnMatching {
+    ColumnMatcher matcher;
+    QString storePath;
+};
+ColumnMatching& columnMatching() {
+    static ColumnMatching matching;
+    return matching;
+}
+
+roster::ColumnChoiceStore choiceStore() {
+    const QString& path = columnMatching().storePath;
+    return path.isEmpty() ? roster::ColumnChoiceStore() : roster::ColumnChoiceStore(path);
+}
+
+std::optional<roster::ColumnChoices> askForColumns(const roster::ColumnPreview& preview,
+                                                   const roster::ColumnChoices& current) {
+    const ColumnMatcher& matcher = columnMatching().matcher;
+    return matcher ? matcher(preview, current) : matchColumns(preview, current);
+}
+
+// Reads the file with the columns remembered for its headings, if any.
+roster::RosterImport readWithRememberedColumns(const QString& path) {
+    const roster::ColumnChoiceStore store = choiceStore();
+    try {
+        roster::RosterImport import = roster::readRosterFile(path);
+        const roster::ColumnChoices remembered = store.choicesFor(import.preview.headings);
+        return remembered.empty() ? import : roster::readRosterFile(path, {QString(), remembered});
+    } catch (const roster::UnmatchedColumnsError& e) {
+        const roster::ColumnChoices remembered = store.choicesFor(e.preview.headings);
+        if (remembered.empty()) throw;
+        return roster::readRosterFile(path, {QString(), remembered});
+    }
+}
+
+// Asks for the columns of `preview`, remembers the answer and reads the
+// file with it; nullopt when the user cancels.
+std::optional<roster::RosterImport> readWithMatchedColumns(const QString& path,
+                                                           const roster::ColumnPreview& preview) {
+    const roster::ColumnChoiceStore store = choiceStore();
+    const auto choices = askForColumns(preview, store.choicesFor(preview.headings));
+    if (!choices) return std::nullopt;
+    store.remember(preview.headings, *choices);
+    return roster::readRosterFile(path, {QString(), *choices});
+}
 
 // The summary and the question; Append is the default, as it loses nothing.
 ImportChoice askReplaceOrAppend(const QString& path, const roster::RosterImport& import) {
@@ -24,35 +71,69 @@ ImportChoice askReplaceOrAppend(const QString& path, const roster::RosterImport&
                 : QStringLiteral(
                       "\n\nReplace the players in the grid with these, or append "
                       "them after the rows there are?");
+    QStringList buttons{QStringLiteral("Replace"), QStringLiteral("Append"),
+                        QStringLiteral("Cancel")};
+    if (!import.preview.headings.isEmpty()) buttons << QStringLiteral("Match Columns…");
     const int answer = shell::userInteraction().choose(
-        text, {QStringLiteral("Replace"), QStringLiteral("Append"), QStringLiteral("Cancel")},
-        static_cast<int>(ImportChoice::Append), static_cast<int>(ImportChoice::Cancel),
-        QStringLiteral("Import Players"));
+        text, buttons, static_cast<int>(ImportChoice::Append),
+        static_cast<int>(ImportChoice::Cancel), QStringLiteral("Import Players"));
     return answer == 0   ? ImportChoice::Replace
            : answer == 1 ? ImportChoice::Append
+           : answer == 3 ? ImportChoice::MatchColumns
                          : ImportChoice::Cancel;
+}
+
+void refuse(const QString& path, const QString& reason) {
+    shell::userInteraction().messageBox(
+        QStringLiteral("The players cannot be imported from %1:\n%2")
+            .arg(QDir::toNativeSeparators(path), reason),
+        shell::kIconWarning | shell::kOkOnly);
 }
 
 void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, int firstLine) {
     std::optional<roster::RosterImport> import;
     trap(firstLine, [&] {
         try {
-            import = roster::readRosterFile(path);
+            try {
+                import = readWithRememberedColumns(path);
+            } catch (const roster::UnmatchedColumnsError& e) {
+                // No column of names was recognised: the columns may be
+                // matched by hand.
+                const int answer = shell::userInteraction().choose(
+                    QStringLiteral("The players cannot be imported from %1:\n%2\n\nMatch the "
+                                   "file's columns by hand?")
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())),
+                    {QStringLiteral("Match Columns…"), QStringLiteral("Cancel")}, 0, 1,
+                    QStringLiteral("Import Players"));
+                if (answer == 0) import = readWithMatchedColumns(path, e.preview);
+            }
         } catch (const roster::RosterFileError& e) {
-            shell::userInteraction().messageBox(
-                QStringLiteral("The players cannot be imported from %1:\n%2")
-                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())),
-                shell::kIconWarning | shell::kOkOnly);
+            refuse(path, QString::fromUtf8(e.what()));
         }
     });
     if (!import) return;
     ImportChoice choice = ImportChoice::Cancel;
-    trap(firstLine + 2, [&] { choice = askReplaceOrAppend(path, *import); });
+    trap(firstLine + 2, [&] {
+        // Match Columns… reads the file again with the columns chosen and
+        // asks again.
+        while ((choice = askReplaceOrAppend(path, *import)) == ImportChoice::MatchColumns) {
+            try {
+                const auto again = readWithMatchedColumns(path, import->preview);
+                if (again) *import = *again;
+            } catch (const roster::RosterFileError& e) {
+                refuse(path, QString::fromUtf8(e.what()));
+            }
+        }
+    });
     if (choice == ImportChoice::Cancel) return;
     trap(firstLine + 4, [&] { applyImport(window, *import, choice); });
 }
 
 }  // namespace
+
+void setColumnMatching(ColumnMatcher matcher, const QString& storePath) {
+    columnMatching() = {std::move(matcher), storePath};
+}
 
 QString importDialogTitle() { return QStringLiteral("Import Players"); }
 

@@ -6,14 +6,25 @@
 // reason and changes nothing.
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "mainwindow/roster_window.h"
 #include "roster/roster_files.h"
 
 namespace kelvaron::mainwindow {
 
-// The buttons of the question, in order.
-enum class ImportChoice { Replace = 0, Append = 1, Cancel = 2 };
+// The buttons of the question, in order. Match Columns… is offered for
+// files with columns (CSV and other workbooks).
+enum class ImportChoice { Replace = 0, Append = 1, Cancel = 2, MatchColumns = 3 };
+
+// Matching columns by hand: what asks the user (by default the Match
+// Columns dialog) and the file the choices are remembered in (by default
+// column-choices.json in the user's configuration folder). Tests replace
+// them; empty values restore the defaults.
+using ColumnMatcher = std::function<std::optional<roster::ColumnChoices>(
+    const roster::ColumnPreview&, const roster::ColumnChoices&)>;
+void setColumnMatching(ColumnMatcher matcher, const QString& storePath);
 
 // The open dialog's title and filter.
 QString importDialogTitle();

@@ -16,9 +16,9 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw RosterFileError(message.toStdString()); }
 
-std::optional<ColumnRole> roleOf(const TableCell& cell) {
+std::optional<ColumnRole> roleOf(const TableCell& cell, const ColumnChoices& choices) {
     if (cell.date.isValid()) return std::nullopt;
-    return roleOfHeading(cell.text);
+    return roleOfHeading(cell.text, choices);
 }
 
 bool namesPlayer(ColumnRole role) {
@@ -41,6 +41,14 @@ QString headingsOf(const std::vector<TableCell>& row) {
 
 constexpr std::size_t kHeadingSearchRows = 20;
 
+// How many leading cells of `row` are not blank.
+int filledWidth(const std::vector<TableCell>& row) {
+    int width = static_cast<int>(row.size());
+    while (width > 0 && row[width - 1].text.trimmed().isEmpty() && !row[width - 1].date.isValid())
+        --width;
+    return width;
+}
+
 const TableCell& cellAt(const TableRow& row, int column) {
     static const TableCell empty;
     return column < static_cast<int>(row.cells.size()) ? row.cells[column] : empty;
@@ -48,17 +56,56 @@ const TableCell& cellAt(const TableRow& row, int column) {
 
 }  // namespace
 
-int recognisedHeadingCount(const std::vector<TableCell>& row) {
+int recognisedHeadingCount(const std::vector<TableCell>& row, const ColumnChoices& choices) {
     int count = 0;
-    for (const TableCell& cell : row) count += roleOf(cell).has_value();
+    for (const TableCell& cell : row) count += roleOf(cell, choices).has_value();
     return count;
 }
 
-bool holdsNameHeading(const std::vector<TableCell>& row) {
+bool holdsNameHeading(const std::vector<TableCell>& row, const ColumnChoices& choices) {
     for (const TableCell& cell : row)
-        if (const auto role = roleOf(cell); role && namesPlayer(*role)) return true;
+        if (const auto role = roleOf(cell, choices); role && namesPlayer(*role)) return true;
     return false;
 }
+
+namespace {
+
+// The row among the first `searched` with the most filled cells (the first
+// of equals): the likeliest heading row when none names the player.
+std::size_t fullestRow(const std::vector<TableRow>& rows, std::size_t searched) {
+    std::size_t best = 0;
+    int bestCount = -1;
+    for (std::size_t r = 0; r < searched; ++r) {
+        int count = 0;
+        for (const TableCell& cell : rows[r].cells)
+            count += !cell.text.trimmed().isEmpty() || cell.date.isValid();
+        if (count > bestCount) {
+            best = r;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+// The columns of `rows[heading]` and the rows below it, as text.
+ColumnPreview previewOf(const std::vector<TableRow>& rows, std::size_t heading) {
+    ColumnPreview preview;
+    const int width = filledWidth(rows[heading].cells);
+    auto textAt = [](const TableCell& cell) {
+        return cell.date.isValid() ? shortDateText(cell.date) : cell.text.trimmed().left(200);
+    };
+    for (int c = 0; c < width; ++c) preview.headings << textAt(rows[heading].cells[c]);
+    for (std::size_t r = heading + 1;
+         r < rows.size() && static_cast<int>(preview.rows.size()) < ColumnPreview::kPreviewRows;
+         ++r) {
+        QStringList texts;
+        for (int c = 0; c < width; ++c) texts << textAt(cellAt(rows[r], c));
+        preview.rows.push_back(texts);
+    }
+    return preview;
+}
+
+}  // namespace
 
 namespace {
 
@@ -82,14 +129,6 @@ static_assert(static_cast<int>(ColumnRole::ContactEmail) == kContactEmail,
 
 QString quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text.left(60)); }
 
-// How many leading cells of `row` are not blank.
-int filledWidth(const std::vector<TableCell>& row) {
-    int width = static_cast<int>(row.size());
-    while (width > 0 && row[width - 1].text.trimmed().isEmpty() && !row[width - 1].date.isValid())
-        --width;
-    return width;
-}
-
 bool readsAsDate(const QString& text, int currentYear) {
     return parseDateText(text, DateOrder::DayFirst, currentYear).isValid() ||
            parseDateText(text, DateOrder::MonthFirst, currentYear).isValid();
@@ -98,18 +137,23 @@ bool readsAsDate(const QString& text, int currentYear) {
 }  // namespace
 
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
-                               int currentYear, QChar separator, const QString& splitColumn) {
+                               int currentYear, QChar separator, const QString& splitColumn,
+                               const ColumnChoices& choices) {
     if (rows.empty()) fail(QStringLiteral("the file is empty"));
     // The headings stand at the top, below a title or two at most; a data
     // row further down that happens to read "Player" is no heading row.
     const std::size_t searched = std::min<std::size_t>(rows.size(), kHeadingSearchRows);
     std::size_t headingIndex = 0;
-    while (headingIndex < searched && !holdsNameHeading(rows[headingIndex].cells)) ++headingIndex;
+    while (headingIndex < searched && !holdsNameHeading(rows[headingIndex].cells, choices))
+        ++headingIndex;
     if (headingIndex == searched)
-        fail(QStringLiteral("no column of player names (headed \"Name\", \"Player Name\", "
-                            "\"First Name\" and \"Last Name\" or the like); the headings found "
-                            "are %1")
-                 .arg(headingsOf(rows.front().cells)));
+        throw UnmatchedColumnsError(
+            QStringLiteral("no column of player names (headed \"Name\", \"Player Name\", "
+                           "\"First Name\" and \"Last Name\" or the like); the headings found "
+                           "are %1")
+                .arg(headingsOf(rows.front().cells))
+                .toStdString(),
+            previewOf(rows, fullestRow(rows, searched)));
     const TableRow& heading = rows[headingIndex];
 
     // The column of each role: the first one wins, a second is left out.
@@ -124,7 +168,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
     };
     for (int c = 0; c < static_cast<int>(heading.cells.size()); ++c) {
         const QString text = heading.cells[c].text.trimmed();
-        const auto role = roleOf(heading.cells[c]);
+        const auto role = roleOf(heading.cells[c], choices);
         if (!role) {
             if (!text.isEmpty()) reading.ignored << text;
             continue;
@@ -175,6 +219,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         if (!parent.headings.isEmpty()) reading.used.push_back(parent);
     }
     const int headingWidth = filledWidth(heading.cells);
+    reading.preview = previewOf(rows, headingIndex);
     int groupColumn = -1;
     if (!splitColumn.isEmpty()) {
         const QString wanted = normalisedHeading(splitColumn);

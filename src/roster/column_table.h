@@ -10,8 +10,10 @@
 #include <QString>
 #include <vector>
 
+#include "roster/heading_names.h"
 #include "roster/import_summary.h"
 #include "roster/roster.h"
+#include "roster/roster_files.h"
 
 namespace kelvaron::roster {
 
@@ -28,9 +30,9 @@ struct TableRow {
 };
 
 // How many cells of `row` are recognised headings.
-int recognisedHeadingCount(const std::vector<TableCell>& row);
+int recognisedHeadingCount(const std::vector<TableCell>& row, const ColumnChoices& choices = {});
 // True when one of the cells names the player (a name, first or last name).
-bool holdsNameHeading(const std::vector<TableCell>& row);
+bool holdsNameHeading(const std::vector<TableCell>& row, const ColumnChoices& choices = {});
 
 struct TableReading {
     std::vector<Player> players;
@@ -42,11 +44,13 @@ struct TableReading {
     // ("line 5"), in the order of `players`.
     QStringList groups;
     QStringList places;
+    ColumnPreview preview;
 };
 
 // Reads the players of `rows` (blank rows already left out). `place` names
-// a row in messages ("line", "row"). Throws RosterFileError when no row
-// holds a name heading (naming the headings of the first row), when there
+// a row in messages ("line", "row"). Throws UnmatchedColumnsError when no
+// row holds a name heading (naming the headings of the first row), and
+// RosterFileError when there
 // are no players under the headings, or when a field is longer than a
 // player field holds (naming the row and the column).
 //
@@ -63,6 +67,7 @@ struct TableReading {
 // without it is refused naming its headings.
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
                                int currentYear, QChar separator = QChar(),
-                               const QString& splitColumn = QString());
+                               const QString& splitColumn = QString(),
+                               const ColumnChoices& choices = {});
 
 }  // namespace kelvaron::roster

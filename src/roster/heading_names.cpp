@@ -339,6 +339,13 @@ std::optional<ColumnRole> roleOfHeading(const QString& heading) {
     return contactRole(key);
 }
 
+std::optional<ColumnRole> roleOfHeading(const QString& heading, const ColumnChoices& choices) {
+    if (!choices.empty())
+        if (const auto it = choices.find(normalisedHeading(heading)); it != choices.end())
+            return it->second;
+    return roleOfHeading(heading);
+}
+
 int fieldOfRole(ColumnRole role) {
     switch (role) {
         case ColumnRole::Name:

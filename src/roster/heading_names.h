@@ -5,6 +5,7 @@
 // Italian, Dutch and Portuguese headings are known.
 
 #include <QString>
+#include <map>
 #include <optional>
 
 namespace kelvaron::roster {
@@ -29,6 +30,14 @@ enum class ColumnRole {
 
 // The role a heading names, or nullopt for a column the roster has no use for.
 std::optional<ColumnRole> roleOfHeading(const QString& heading);
+
+// Targets chosen by hand for a file's columns, by normalised heading; a
+// nullopt target leaves the column out.
+using ColumnChoices = std::map<QString, std::optional<ColumnRole>>;
+
+// The role of `heading`: the one chosen for it when there is a choice, else
+// the one it names.
+std::optional<ColumnRole> roleOfHeading(const QString& heading, const ColumnChoices& choices);
 
 // The heading compared: letters and digits only, without accents, in lower
 // case.

@@ -17,6 +17,14 @@ struct ColumnUse {
     bool operator==(const ColumnUse&) const = default;
 };
 
+// A file's columns as the window's column matching shows them: the
+// headings and the first rows under them.
+struct ColumnPreview {
+    QStringList headings;
+    std::vector<QStringList> rows;  // at most kPreviewRows, each as long as `headings`
+    static constexpr int kPreviewRows = 3;
+};
+
 struct ImportSummary {
     // What the file is: "a JSON roster file", "a CSV file (semicolon-separated,
     // Windows-1252)", "a Kelvaron roster workbook", "sheet "Players" of a

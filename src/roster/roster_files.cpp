@@ -27,18 +27,18 @@ std::vector<TableCell> cellsOf(const std::vector<QString>& fields) {
     return cells;
 }
 
-RosterImport readRosterText(const QByteArray& bytes, const QString& splitColumn) {
+RosterImport readRosterText(const QByteArray& bytes, const ReadOptions& options) {
     const DecodedText decoded = decodeRosterText(bytes);
     if (decoded.text.trimmed().isEmpty()) fail(QStringLiteral("the file is empty"));
-    const QChar separator = sniffSeparator(decoded.text, [](const CsvRecord& record) {
-        return recognisedHeadingCount(cellsOf(record.fields));
+    const QChar separator = sniffSeparator(decoded.text, [&](const CsvRecord& record) {
+        return recognisedHeadingCount(cellsOf(record.fields), options.columns);
     });
     std::vector<TableRow> rows;
     QStringList quoteWarnings;
     for (CsvRecord& record : splitCsvRecords(decoded.text, separator, 0, &quoteWarnings))
         rows.push_back({record.line, cellsOf(record.fields)});
-    TableReading reading =
-        readPlayerColumns(rows, QStringLiteral("line"), currentYear(), separator, splitColumn);
+    TableReading reading = readPlayerColumns(rows, QStringLiteral("line"), currentYear(), separator,
+                                             options.splitColumn, options.columns);
 
     RosterImport import;
     import.roster.players = std::move(reading.players);
@@ -52,6 +52,7 @@ RosterImport readRosterText(const QByteArray& bytes, const QString& splitColumn)
     sortWarningsByPlace(import.summary.warnings);
     import.groups = std::move(reading.groups);
     import.places = std::move(reading.places);
+    import.preview = std::move(reading.preview);
     return import;
 }
 
@@ -72,9 +73,9 @@ QString textKeptAsText(const QString& text) {
 }
 
 RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
-                             const QString& splitColumn) {
+                             const ReadOptions& options) {
     if (QFileInfo(fileName).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
-        if (!splitColumn.isEmpty())
+        if (!options.splitColumn.isEmpty())
             fail(
                 QStringLiteral("a JSON roster is one team; only CSV files and workbooks are "
                                "split by a column"));
@@ -92,18 +93,18 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
     if (bytes.isEmpty()) fail(QStringLiteral("the file is empty"));
     RosterImport import;
     if (looksLikeZip(bytes)) {
-        import = readRosterXlsx(bytes, splitColumn);
+        import = readRosterXlsx(bytes, options);
     } else if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-        import = readRosterWorkbook(bytes, splitColumn);
+        import = readRosterWorkbook(bytes, options);
     } else {
-        import = readRosterText(bytes, splitColumn);
+        import = readRosterText(bytes, options);
     }
     checkRosterLimits(import.roster);
     markFormulaTexts(import.roster);
     return import;
 }
 
-RosterImport readRosterFile(const QString& path, const QString& splitColumn) {
+RosterImport readRosterFile(const QString& path, const ReadOptions& options) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fail(file.errorString());
     if (file.size() > kMaxRosterFileBytes)
@@ -111,7 +112,7 @@ RosterImport readRosterFile(const QString& path, const QString& splitColumn) {
                  .arg(kMaxRosterFileBytes / (1024 * 1024)));
     const QByteArray bytes = file.read(kMaxRosterFileBytes + 1);
     if (file.error() != QFileDevice::NoError) fail(file.errorString());
-    return readRosterBytes(bytes, path, splitColumn);
+    return readRosterBytes(bytes, path, options);
 }
 
 std::vector<TeamRoster> splitByGroup(const RosterImport& import, const QString& column,

@@ -28,6 +28,7 @@
 #include <QString>
 #include <stdexcept>
 
+#include "roster/heading_names.h"
 #include "roster/import_summary.h"
 #include "roster/roster.h"
 
@@ -37,6 +38,24 @@ namespace kelvaron::roster {
 class RosterFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// The file has no column of player names: the reason, and the first row's
+// columns for matching them by hand.
+class UnmatchedColumnsError : public RosterFileError {
+  public:
+    UnmatchedColumnsError(const std::string& what, ColumnPreview preview)
+        : RosterFileError(what), preview(std::move(preview)) {}
+    ColumnPreview preview;
+};
+
+// How a file is read besides what it holds.
+struct ReadOptions {
+    // A column whose text each player's entry in RosterImport::groups takes
+    // (CSV and workbooks only; a league sheet's team column).
+    QString splitColumn;
+    // Targets chosen by hand for the file's columns (CSV and workbooks).
+    ColumnChoices columns;
 };
 
 // The longest text a roster box may hold (one cell of the workbook).
@@ -52,17 +71,17 @@ struct RosterImport {
     // or row it stands on ("line 5"), in the order of the players.
     QStringList groups;
     QStringList places;
+    // The columns read, with their first rows (CSV and other workbooks).
+    ColumnPreview preview;
 };
 
 // Reads the roster file at `path`. Throws RosterFileError naming the reason
-// when it cannot be read or used: nothing of it is used then. `splitColumn`
-// (CSV and workbooks only) names a column whose text each player's entry in
-// `groups` takes.
-RosterImport readRosterFile(const QString& path, const QString& splitColumn = QString());
+// when it cannot be read or used: nothing of it is used then.
+RosterImport readRosterFile(const QString& path, const ReadOptions& options = {});
 
 // The same for the bytes of a file; `fileName` tells JSON by its extension.
 RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
-                             const QString& splitColumn = QString());
+                             const ReadOptions& options = {});
 
 // A league sheet split into one roster per team: the players of each text
 // of the column read with readRosterFile(path, column), in the order the

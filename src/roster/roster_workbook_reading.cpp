@@ -203,10 +203,11 @@ std::vector<TableRow> rowsOf(const ss::Workbook& book, const ss::Sheet& sheet) {
 // A heading row holding a merged block over several columns, with headings
 // of its own in the row below ("Parent" over "Name" and "Email"), becomes
 // one row: each column's heading is the block's and the one below joined.
-void joinTwoRowHeadings(const ss::Sheet& sheet, std::vector<TableRow>& rows) {
+void joinTwoRowHeadings(const ss::Sheet& sheet, std::vector<TableRow>& rows,
+                        const ColumnChoices& choices) {
     const std::size_t searched = std::min<std::size_t>(rows.size(), 20);
     std::size_t h = 0;
-    while (h < searched && !holdsNameHeading(rows[h].cells)) ++h;
+    while (h < searched && !holdsNameHeading(rows[h].cells, choices)) ++h;
     if (h + 1 >= rows.size() || h == searched) return;
     TableRow& top = rows[h];
     const TableRow& below = rows[h + 1];
@@ -238,7 +239,7 @@ void joinTwoRowHeadings(const ss::Sheet& sheet, std::vector<TableRow>& rows) {
 
 }  // namespace
 
-RosterImport readRosterXlsx(const QByteArray& bytes, const QString& splitColumn) {
+RosterImport readRosterXlsx(const QByteArray& bytes, const ReadOptions& options) {
     QStringList warnings;
     ss::Workbook book;
     try {
@@ -246,12 +247,12 @@ RosterImport readRosterXlsx(const QByteArray& bytes, const QString& splitColumn)
     } catch (const RosterFileError& e) {
         fail(QStringLiteral("not a readable .xlsx workbook: %1").arg(QString::fromUtf8(e.what())));
     }
-    RosterImport import = readRosterBook(book, QStringLiteral("an .xlsx workbook"), splitColumn);
+    RosterImport import = readRosterBook(book, QStringLiteral("an .xlsx workbook"), options);
     import.summary.warnings = warnings + import.summary.warnings;
     return import;
 }
 
-RosterImport readRosterWorkbook(const QByteArray& bytes, const QString& splitColumn) {
+RosterImport readRosterWorkbook(const QByteArray& bytes, const ReadOptions& options) {
     ss::Workbook book;
     try {
         book =
@@ -261,14 +262,14 @@ RosterImport readRosterWorkbook(const QByteArray& bytes, const QString& splitCol
         fail(QStringLiteral("not a readable Excel 97-2003 workbook: %1")
                  .arg(QString::fromUtf8(e.what())));
     }
-    return readRosterBook(book, QStringLiteral("a workbook"), splitColumn);
+    return readRosterBook(book, QStringLiteral("a workbook"), options);
 }
 
 RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
-                            const QString& splitColumn) {
+                            const ReadOptions& options) {
     for (const ss::Sheet& sheet : book.sheets())
         if (isRosterWorkbookSheet(sheet)) {
-            if (!splitColumn.isEmpty())
+            if (!options.splitColumn.isEmpty())
                 fail(
                     QStringLiteral("a Kelvaron roster workbook is one team; it is not split by "
                                    "a column"));
@@ -282,7 +283,8 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     for (const ss::Sheet& sheet : book.sheets()) {
         std::vector<TableRow> sheetRows = rowsOf(book, sheet);
         bool named = false;
-        for (const TableRow& row : sheetRows) named = named || holdsNameHeading(row.cells);
+        for (const TableRow& row : sheetRows)
+            named = named || holdsNameHeading(row.cells, options.columns);
         if (named || !chosen) {
             chosen = &sheet;
             rows = std::move(sheetRows);
@@ -291,11 +293,16 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     }
     if (!chosen) fail(QStringLiteral("the workbook has no sheets"));
     if (rows.empty()) fail(QStringLiteral("sheet \"%1\" is empty").arg(qtext(chosen->name())));
-    joinTwoRowHeadings(*chosen, rows);
+    joinTwoRowHeadings(*chosen, rows, options.columns);
     TableReading reading;
     try {
-        reading =
-            readPlayerColumns(rows, QStringLiteral("row"), currentYear(), QChar(), splitColumn);
+        reading = readPlayerColumns(rows, QStringLiteral("row"), currentYear(), QChar(),
+                                    options.splitColumn, options.columns);
+    } catch (const UnmatchedColumnsError& e) {
+        throw UnmatchedColumnsError(QStringLiteral("sheet \"%1\": %2")
+                                        .arg(qtext(chosen->name()), QString::fromUtf8(e.what()))
+                                        .toStdString(),
+                                    e.preview);
     } catch (const RosterFileError& e) {
         fail(QStringLiteral("sheet \"%1\": %2")
                  .arg(qtext(chosen->name()), QString::fromUtf8(e.what())));
@@ -311,6 +318,7 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     sortWarningsByPlace(import.summary.warnings);
     import.groups = std::move(reading.groups);
     import.places = std::move(reading.places);
+    import.preview = std::move(reading.preview);
     return import;
 }
 

@@ -15,17 +15,17 @@ namespace kelvaron::roster {
 
 // Throws RosterFileError when the bytes are no readable workbook or hold no
 // players.
-// `splitColumn` as for readRosterFile.
-RosterImport readRosterWorkbook(const QByteArray& bytes, const QString& splitColumn = QString());
+// `options` as for readRosterFile.
+RosterImport readRosterWorkbook(const QByteArray& bytes, const ReadOptions& options = {});
 
 // The same for the first worksheet of an .xlsx workbook (xlsx_workbook.h).
-RosterImport readRosterXlsx(const QByteArray& bytes, const QString& splitColumn = QString());
+RosterImport readRosterXlsx(const QByteArray& bytes, const ReadOptions& options = {});
 
 // The players of a workbook already read; `kind` names it in the summary
 // ("a workbook", "an .xlsx workbook"). A heading row with merged blocks over
 // a second heading row ("Parent" over "Name" and "Email") reads as one row
 // of joined headings ("Parent Name", "Parent Email").
 RosterImport readRosterBook(const spreadsheet::Workbook& book, const QString& kind,
-                            const QString& splitColumn = QString());
+                            const ReadOptions& options = {});
 
 }  // namespace kelvaron::roster

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
@@ -46,6 +47,19 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 class ImportExportTest : public testing::Test {
   protected:
+    ImportExportTest() {
+        mainwindow::setColumnMatching(
+            [this](const roster::ColumnPreview& preview, const roster::ColumnChoices& current) {
+                shownPreviews.push_back(preview);
+                shownChoices.push_back(current);
+                return matcherAnswer;
+            },
+            folder.filePath("config/column-choices.json"));
+    }
+    ~ImportExportTest() override { mainwindow::setColumnMatching({}, {}); }
+    std::vector<roster::ColumnPreview> shownPreviews;
+    std::vector<roster::ColumnChoices> shownChoices;
+    std::optional<roster::ColumnChoices> matcherAnswer;
     test::FakeUserInteraction ui;
     // A typed row, a blank row in the middle, a row of the Insert command ("0").
     test::FakeRosterWindow window{test::makePlayerTable(
@@ -78,7 +92,7 @@ TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
 
         ASSERT_EQ(ui.questions.size(), 1u);
         const auto& question = ui.questions.front();
-        EXPECT_EQ(question.buttons, (QStringList{"Replace", "Append", "Cancel"}));
+        EXPECT_EQ(question.buttons, (QStringList{"Replace", "Append", "Cancel", "Match Columns…"}));
         EXPECT_EQ(question.defaultButton, 1);
         EXPECT_EQ(question.cancelButton, 2);
         EXPECT_TRUE(question.text.contains("3 players from a CSV file"))
@@ -113,6 +127,48 @@ TEST_F(ImportExportTest, EveryFixtureReachesTheGridAsTheReaderReadsIt) {
     EXPECT_TRUE(ui.questions.back().text.contains(
         "Warning: line 4: a quote inside an unquoted field, taken as part of the text"));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ImportExportTest, ColumnsMatchedByHandAreUsedAndRememberedForTheSameHeadings) {
+    using roster::ColumnRole;
+    const QString kids = folder.filePath("kids.csv");
+    writeFile(kids, "Club sheet\nKid,Born,Cell,Shirt\nAda Quill,3/14/2012,555 1,7\nBo,,,9\n");
+    // No name column: Match Columns…, then Replace.
+    ui.choices = {0, static_cast<int>(ImportChoice::Replace)};
+    matcherAnswer = roster::ColumnChoices{{"kid", ColumnRole::Name},
+                                          {"born", ColumnRole::Birthdate},
+                                          {"cell", std::nullopt},
+                                          {"shirt", ColumnRole::Phone}};
+    mainwindow::importDroppedFile(window, kids);
+    ASSERT_EQ(shownPreviews.size(), 1u);
+    EXPECT_EQ(shownPreviews[0].headings, (QStringList{"Kid", "Born", "Cell", "Shirt"}));
+    EXPECT_EQ(shownPreviews[0].rows.front(), (QStringList{"Ada Quill", "3/14/2012", "555 1", "7"}));
+    EXPECT_TRUE(shownChoices[0].empty());
+    EXPECT_EQ(test::tableRows(window.playerTable()),
+              (std::vector{textRow("Ada Quill", shortDate(2012, 3, 14), "7", "", ""),
+                           textRow("Bo", "", "9", "", "")}));
+    EXPECT_TRUE(ui.questions.back().text.contains(
+        "\"Kid\" as Player Name, \"Born\" as Birthdate, \"Shirt\" as Phone Number"));
+
+    // The next file with these headings is read with the same choices, at once.
+    const QString again = folder.filePath("again.csv");
+    writeFile(again, "KID,Born,Cell,Shirt\nCy,,555 3,3\n");
+    ui.choices = {static_cast<int>(ImportChoice::Replace)};
+    mainwindow::importDroppedFile(window, again);
+    EXPECT_EQ(shownPreviews.size(), 1u);
+    EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Cy", "", "3", "", "")}));
+    EXPECT_TRUE(QFile::exists(folder.filePath("config/column-choices.json")));
+
+    // Match Columns… in the question changes a recognised file's choice.
+    ui.choices = {static_cast<int>(ImportChoice::MatchColumns),
+                  static_cast<int>(ImportChoice::Replace)};
+    matcherAnswer = roster::ColumnChoices{{"mobile", std::nullopt}};
+    mainwindow::importDroppedFile(window, rosterFixture("service_export.csv"));
+    ASSERT_EQ(shownPreviews.size(), 2u);
+    EXPECT_EQ(shownPreviews[1].headings.front(), "First Name");
+    EXPECT_EQ(test::tableRows(window.playerTable()).front(),
+              textRow("Ada Quill", shortDate(2012, 3, 14), "", "ada@example.org", "Mara Quill"));
+    EXPECT_TRUE(ui.questions.back().text.contains("\"Mobile\""));  // now among the ignored
 }
 
 TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
@@ -152,7 +208,6 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
     const QString tooLong = folder.filePath("long.csv");
     writeFile(tooLong, "Name\n" + QByteArray(1025, 'x') + "\n");
     const std::pair<QString, const char*> cases[] = {
-        {noNames, "the headings found are \"Jersey\", \"Team\""},
         {empty, "the file is empty"},
         {tooLong, "line 2, column \"Name\": longer than 1024 characters"},
         {junk, "not a readable Excel 97-2003 workbook"},
@@ -170,6 +225,14 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
         EXPECT_TRUE(ui.questions.empty());
     }
     mainwindow::importPlayers(window);  // the dialog cancelled
+    // No column of names: the columns may be matched by hand; Cancel changes nothing.
+    ui.messages.clear();
+    ui.openNames = {noNames};
+    mainwindow::importPlayers(window);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_TRUE(ui.questions[0].text.contains("the headings found are \"Jersey\", \"Team\""));
+    EXPECT_EQ(ui.questions[0].buttons, (QStringList{"Match Columns…", "Cancel"}));
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(window.calls.isEmpty());
     EXPECT_EQ(test::tableRows(window.playerTable()), before);
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
+#include "roster/column_choice_store.h"
 #include "roster/date_normalising.h"
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
@@ -317,7 +319,8 @@ TEST_F(RosterFileCasesTest, TextThatLooksLikeAFormulaStaysText) {
 }
 
 TEST_F(RosterFileCasesTest, ALeagueSheetSplitsIntoOneRosterPerTeam) {
-    const roster::RosterImport import = roster::readRosterFile(rosterFixture("league.csv"), "TEAM");
+    const roster::RosterImport import =
+        roster::readRosterFile(rosterFixture("league.csv"), {"TEAM", {}});
     EXPECT_TRUE(import.summary.ignored.isEmpty());
     QStringList warnings;
     const auto teams = roster::splitByGroup(import, "TEAM", warnings);
@@ -336,13 +339,32 @@ TEST_F(RosterFileCasesTest, ALeagueSheetSplitsIntoOneRosterPerTeam) {
              {"service_export.csv", "no column \"Club\" to split by; the headings are \"First"},
              {"team_site.xlsx", "no column \"Club\" to split by"}}) {
         try {
-            roster::readRosterFile(rosterFixture(file), "Club");
+            roster::readRosterFile(rosterFixture(file), {"Club", {}});
             ADD_FAILURE() << file;
         } catch (const RosterFileError& e) {
             EXPECT_NE(std::string(e.what()).find(mentions), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(readRosterBytes(R"({"players":[]})", "t.json", "Team"), RosterFileError);
+    EXPECT_THROW(readRosterBytes(R"({"players":[]})", "t.json", {"Team", {}}), RosterFileError);
+}
+
+TEST_F(RosterFileCasesTest, ColumnsChosenByHandWinAndAreRememberedByHeadingSet) {
+    using roster::ColumnRole;
+    const QByteArray csv = "Kid;Mobile;Shirt\nAda;555 1;7\n";
+    const roster::ColumnChoices choices{{"kid", ColumnRole::Name}, {"mobile", std::nullopt}};
+    const auto import = readRosterBytes(csv, "t.csv", {QString(), choices});
+    EXPECT_EQ(fieldsOf(import.roster), (std::vector<Fields>{{"Ada", "", "", "", ""}}));
+    EXPECT_EQ(import.summary.ignored, (QStringList{"Mobile", "Shirt"}));
+    EXPECT_EQ(import.preview.headings, (QStringList{"Kid", "Mobile", "Shirt"}));
+
+    QTemporaryDir folder;
+    const roster::ColumnChoiceStore store(folder.filePath("sub/column-choices.json"));
+    EXPECT_TRUE(store.choicesFor(import.preview.headings).empty());
+    store.remember(import.preview.headings, choices);
+    store.remember({"Other"}, {{"other", ColumnRole::Parent}});
+    EXPECT_EQ(store.choicesFor({"KID", "mobile", "Shirt."}), choices);
+    EXPECT_TRUE(store.choicesFor({"Kid", "Mobile"}).empty());
+    EXPECT_EQ(store.choicesFor({"Other"}), (roster::ColumnChoices{{"other", ColumnRole::Parent}}));
 }
 
 TEST_F(RosterFileCasesTest, XlsxCellsKeepTheirKinds) {

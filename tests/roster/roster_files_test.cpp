@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-
 using namespace kelvaron;
 using roster::parseRosterJson;
 using roster::RosterFileError;
