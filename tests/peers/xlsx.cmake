@@ -1,0 +1,34 @@
+# The .xlsx writer against the .xls writer: the same model written both ways
+# (the engine's samples, and the template filled for rosters of 0, 27 and 60
+# players), read by openpyxl and by xlrd, cell by cell and format by format;
+# and LibreOffice's PDFs of both, page count and text.
+add_executable(xlsx_peer_samples xlsx_peer_samples.cpp)
+target_link_libraries(xlsx_peer_samples PRIVATE kelvaron_workbook)
+set(xlsx_samples ${KELVARON_PEER_OUTPUT}/xlsx)
+add_test(NAME peer_xlsx_write_samples COMMAND xlsx_peer_samples ${xlsx_samples})
+add_test(NAME peer_xlsx_write_samples_a4 COMMAND xlsx_peer_samples ${xlsx_samples}/a4 a4)
+set_tests_properties(peer_xlsx_write_samples peer_xlsx_write_samples_a4
+                     PROPERTIES LABELS peer FIXTURES_SETUP xlsx_samples)
+
+set(xlsx_pairs features=${KELVARON_PEER_OUTPUT}/features fit_to_page=${KELVARON_PEER_OUTPUT}/fit_to_page)
+foreach(players 0 27 60)
+    list(APPEND xlsx_pairs roster_${players}=${xlsx_samples}/roster-${players}
+         roster_${players}_a4=${xlsx_samples}/a4/roster-${players})
+endforeach()
+foreach(pair ${xlsx_pairs})
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 name)
+    list(GET pair 1 base)
+    add_test(NAME peer_xlsx_${name}_cells
+             COMMAND ${KELVARON_PEER_PYTHON} ${KELVARON_PEER_SCRIPTS}/check_xlsx.py cells
+                     ${base}.xls ${base}.xlsx)
+    set_tests_properties(peer_xlsx_${name}_cells PROPERTIES LABELS peer TIMEOUT 300
+                         FIXTURES_REQUIRED "xlsx_samples;biff8_samples")
+endforeach()
+foreach(players 27 60)
+    add_test(NAME peer_xlsx_roster_${players}_soffice
+             COMMAND ${KELVARON_PEER_PYTHON} ${KELVARON_PEER_SCRIPTS}/check_xlsx.py soffice
+                     ${xlsx_samples}/roster-${players}.xls ${xlsx_samples}/roster-${players}.xlsx)
+    set_tests_properties(peer_xlsx_roster_${players}_soffice PROPERTIES LABELS peer TIMEOUT 300
+                         FIXTURES_REQUIRED xlsx_samples)
+endforeach()
