@@ -18,13 +18,15 @@ const spreadsheet::Sheet& activeSheetOf(const spreadsheet::Workbook& book) {
 
 }  // namespace
 
-QByteArray workbookPdf(const QString& workbookFile, const QString& title) {
+QByteArray workbookPdf(const QString& workbookFile, const QString& title,
+                       const std::optional<QPageSize>& paper) {
     const spreadsheet::Workbook book = openWorkbookFile(workbookFile);
-    return spreadsheet::sheetToPdf(book, activeSheetOf(book), title);
+    return spreadsheet::sheetToPdf(book, activeSheetOf(book), title, paper);
 }
 
-void saveWorkbookPdf(const QString& workbookFile, const QString& title, const QString& pdfFile) {
-    const QByteArray pdf = workbookPdf(workbookFile, title);
+void saveWorkbookPdf(const QString& workbookFile, const QString& title, const QString& pdfFile,
+                     const std::optional<QPageSize>& paper) {
+    const QByteArray pdf = workbookPdf(workbookFile, title, paper);
     try {
         shell::WriteBytesToFile(std::span(reinterpret_cast<const std::uint8_t*>(pdf.constData()),
                                           static_cast<std::size_t>(pdf.size())),
@@ -41,7 +43,9 @@ void saveWorkbookPdf(const QString& workbookFile, const QString& title, const QS
 void printWorkbook(const QString& workbookFile, QPagedPaintDevice& device) {
     const spreadsheet::Workbook book = openWorkbookFile(workbookFile);
     const spreadsheet::Sheet& sheet = activeSheetOf(book);
-    spreadsheet::printPages(book, sheet, spreadsheet::layOutPages(book, sheet), device);
+    const QPageLayout chosen = device.pageLayout();
+    const spreadsheet::Paper paper{chosen.pageSize(), chosen.orientation()};
+    spreadsheet::printPages(book, sheet, spreadsheet::layOutPages(book, sheet, paper), device);
 }
 
 QString workbookTeamName(const QString& workbookFile) {
