@@ -202,8 +202,8 @@ void Form2::buildControls() {
     Picture1->setGeometry(0, 0, 0, 0);
     Picture1->setToolTip(
         QStringLiteral("Right-click the picture for Copy Picture (Ctrl+C), which puts the "
-                       "roster picture on the clipboard, Print\u2026 (Ctrl+P) and Save as "
-                       "PDF\u2026 (Ctrl+Shift+S)."));
+                       "roster picture on the clipboard, Print\u2026 (Ctrl+P), Save as "
+                       "PDF\u2026 (Ctrl+Shift+S) and Save as Excel Workbook (.xlsx)\u2026."));
 
     // Copy Picture: the window's Ctrl+C and the only entry of Picture1's menu.
     mnuCopyPicture = new QAction(QStringLiteral("Copy Picture"), this);
