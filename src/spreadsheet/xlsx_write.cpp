@@ -355,21 +355,39 @@ class Writer {
             sheet.defaultColumnWidth == 8
                 ? 0
                 : static_cast<int>((sheet.defaultColumnWidth * kDigitWidthPixels + 5 + 7) / 8 * 8);
-        for (int c = 0; c < kMaxColumns; ++c) {
+        // Runs of neighbouring columns that look the same go in one entry.
+        auto written = [&](int c) {
             const ColumnInfo& info = sheet.column(c);
-            if (info.width == 0 && !info.style && !info.hidden && standardPixels == 0) continue;
+            return info.width != 0 || info.style || info.hidden || standardPixels != 0;
+        };
+        auto same = [&](int a, int b) {
+            const ColumnInfo& x = sheet.column(a);
+            const ColumnInfo& y = sheet.column(b);
+            return x.width == y.width && x.style == y.style && x.hidden == y.hidden;
+        };
+        for (int c = 0; c < kMaxColumns;) {
+            if (!written(c)) {
+                ++c;
+                continue;
+            }
+            int last = c;
+            while (last + 1 < kMaxColumns && same(c, last + 1)) ++last;
+            const ColumnInfo& info = sheet.column(c);
             const double pixels = info.width != 0 ? columnPixels(info.width) : standardPixels;
             lxw_row_col_options options{};
             options.hidden = info.hidden ? LXW_TRUE : LXW_FALSE;
             lxw_format* f = info.style ? format(*info.style) : nullptr;
-            const auto col = static_cast<lxw_col_t>(c);
+            const auto first = static_cast<lxw_col_t>(c);
+            const auto end = static_cast<lxw_col_t>(last);
+            const std::string what = "Cannot write column " + columnLetters(c);
             if (pixels > 0)
                 check(worksheet_set_column_pixels_opt(
-                          ws, col, col, static_cast<std::uint32_t>(pixels), f, &options),
-                      "Cannot write column " + columnLetters(c));
+                          ws, first, end, static_cast<std::uint32_t>(pixels), f, &options),
+                      what);
             else
-                check(worksheet_set_column_opt(ws, col, col, LXW_DEF_COL_WIDTH, f, &options),
-                      "Cannot write column " + columnLetters(c));
+                check(worksheet_set_column_opt(ws, first, end, LXW_DEF_COL_WIDTH, f, &options),
+                      what);
+            c = last + 1;
         }
 
         for (const auto& [row, info] : sheet.rowInfos()) {
