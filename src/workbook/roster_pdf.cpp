@@ -20,7 +20,11 @@ const spreadsheet::Sheet& activeSheetOf(const spreadsheet::Workbook& book) {
 
 QByteArray workbookPdf(const QString& workbookFile, const QString& title,
                        const std::optional<QPageSize>& paper) {
-    const spreadsheet::Workbook book = openWorkbookFile(workbookFile);
+    return workbookPdf(openWorkbookFile(workbookFile), title, paper);
+}
+
+QByteArray workbookPdf(const spreadsheet::Workbook& book, const QString& title,
+                       const std::optional<QPageSize>& paper) {
     return spreadsheet::sheetToPdf(book, activeSheetOf(book), title, paper);
 }
 

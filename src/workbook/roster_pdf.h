@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "spreadsheet/model.h"
+
 namespace kelvaron::workbook {
 
 // The PDF of the active sheet of the workbook file, titled `title`: vector
@@ -17,6 +19,9 @@ namespace kelvaron::workbook {
 // and rows repeated on every page. Throws spreadsheet::Error with a human
 // description when the file cannot be read or there is nothing to print.
 QByteArray workbookPdf(const QString& workbookFile, const QString& title,
+                       const std::optional<QPageSize>& paper = std::nullopt);
+// The same for a workbook in memory.
+QByteArray workbookPdf(const spreadsheet::Workbook& book, const QString& title,
                        const std::optional<QPageSize>& paper = std::nullopt);
 
 // Writes that PDF to `pdfFile`, whole or not at all. Throws
