@@ -32,3 +32,26 @@ foreach(players 27 60)
     set_tests_properties(peer_xlsx_roster_${players}_soffice PROPERTIES LABELS peer TIMEOUT 300
                          FIXTURES_REQUIRED xlsx_samples)
 endforeach()
+
+# What `kelvaron generate --output` writes as .xls and as .xlsx for the same
+# roster (the test roster, with a formula typed in, and the example team on
+# A4): the same workbook, read by xlrd and by openpyxl.
+set(xlsx_generated ${KELVARON_PEER_OUTPUT}/xlsx-generated)
+file(MAKE_DIRECTORY ${xlsx_generated}/temp)
+foreach(case "roster;--roster;${CMAKE_CURRENT_SOURCE_DIR}/generation_roster.json"
+             "sample_a4;--sample;--paper;a4")
+    list(POP_FRONT case name)
+    foreach(format xls xlsx)
+        add_test(NAME peer_xlsx_generate_${name}_${format}
+                 COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen TEMP=${xlsx_generated}/temp
+                         $<TARGET_FILE:kelvaron> generate ${case}
+                         --output ${xlsx_generated}/${name}.${format})
+        set_tests_properties(peer_xlsx_generate_${name}_${format} PROPERTIES LABELS peer
+                             FIXTURES_SETUP xlsx_generated_${name})
+    endforeach()
+    add_test(NAME peer_xlsx_generate_${name}_cells
+             COMMAND ${KELVARON_PEER_PYTHON} ${KELVARON_PEER_SCRIPTS}/check_xlsx.py cells
+                     ${xlsx_generated}/${name}.xls ${xlsx_generated}/${name}.xlsx)
+    set_tests_properties(peer_xlsx_generate_${name}_cells PROPERTIES LABELS peer TIMEOUT 300
+                         FIXTURES_REQUIRED xlsx_generated_${name})
+endforeach()
