@@ -14,7 +14,7 @@
 
 #include "fake_user_interaction.h"
 #include "preview/form2.h"
-#include "workbook/picture_generation.h"
+#include "workbook/generation.h"
 
 namespace kelvaron {
 namespace {
@@ -34,7 +34,7 @@ class SaveAsXlsx : public testing::Test {
         workbook::GenerationOptions options;
         options.locale = {};
         const workbook::Generation generation =
-            workbook::generateRoster(roster, dir.path(), options);
+            workbook::generateWorkbook(roster, dir.path(), options);
         ASSERT_TRUE(generation.succeeded());
         form.mExcelFile = generation.workbookFile;
         action = form.findChild<QAction*>(QStringLiteral("mnuSaveAsXlsx"));
