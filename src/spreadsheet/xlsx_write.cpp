@@ -130,22 +130,34 @@ std::optional<int> numberAt(const std::string& s, std::size_t& i) {
     return n;
 }
 
+// The parts of a name's formula between commas outside quoted sheet names
+// ("'A, B'!$A$1:$B$2,'A, B'!$D$1" has two).
+std::vector<std::string> formulaParts(const std::string& formula) {
+    std::vector<std::string> parts(1);
+    bool quoted = false;
+    for (char c : formula) {
+        if (c == '\'') quoted = !quoted;
+        if (c == ',' && !quoted)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
 Titles titlesOf(const std::string& formula) {
     Titles titles;
-    std::size_t from = 0;
-    while (from <= formula.size()) {
-        std::size_t comma = formula.find(',', from);
-        if (comma == std::string::npos) comma = formula.size();
-        std::string part = formula.substr(from, comma - from);
-        from = comma + 1;
+    for (std::string part : formulaParts(formula)) {
         const std::size_t bang = part.rfind('!');
         if (bang != std::string::npos) part.erase(0, bang + 1);
         try {
+            // A block of whole columns repeats its columns; any other block
+            // its rows, as the sheet is printed (spreadsheet/render_page.h).
             const Range r = parseRangeAddress(part);
-            if (r.firstCol == 0 && r.lastCol == kMaxColumns - 1)
-                titles.rows = {r.firstRow, r.lastRow};
-            else if (r.firstRow == 0 && r.lastRow == kMaxRows - 1)
+            if (r.firstRow == 0 && r.lastRow == kMaxRows - 1 && r.lastCol < kMaxColumns - 1)
                 titles.columns = {r.firstCol, r.lastCol};
+            else
+                titles.rows = {r.firstRow, r.lastRow};
             continue;
         } catch (const Error&) {
         }
@@ -459,12 +471,14 @@ class Writer {
 
         for (const DefinedName& name : wb_.names) {
             if (!name.builtin || name.sheetIndex != index) continue;
-            const std::size_t bang = name.formula.rfind('!');
-            const std::string target =
-                bang == std::string::npos ? name.formula : name.formula.substr(bang + 1);
             if (*name.builtin == kBuiltinPrintArea) {
+                const std::vector<std::string> parts = formulaParts(name.formula);
+                const std::size_t bang = parts.front().rfind('!');
+                const std::string target =
+                    bang == std::string::npos ? parts.front() : parts.front().substr(bang + 1);
                 Range r;
                 try {
+                    if (parts.size() != 1) throw Error("more than one block");
                     r = parseRangeAddress(target);
                 } catch (const Error&) {
                     throw Error("The print area of " + sheet.name() +

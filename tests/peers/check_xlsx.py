@@ -266,8 +266,9 @@ def compare_cells(xls_path, xlsx_path):
                         wf.cell(row=r + 1, column=c + 1).data_type == "f":
                     xlsx_formulas.add((r, c))
                 if xc is None or xc.ctype == xlrd.XL_CELL_EMPTY or oc is None:
-                    if (xc is None or xc.ctype == xlrd.XL_CELL_EMPTY) != (oc is None):
-                        mismatch(where + " present", xc is not None, oc is not None)
+                    xls_set = xc is not None and xc.ctype != xlrd.XL_CELL_EMPTY
+                    if xls_set != (oc is not None):
+                        mismatch(where + " a cell of its own", xls_set, oc is not None)
                     continue  # a cell that was never set: no style of its own on either side
                 xs, os_ = xls_style(book, book.xf_list[xc.xf_index]), xlsx_style(oc)
                 for key in xs:
