@@ -4,6 +4,7 @@ each read by a reader we did not write:
 
     check_xlsx.py cells   WORKBOOK.xls WORKBOOK.xlsx
     check_xlsx.py soffice WORKBOOK.xls WORKBOOK.xlsx
+    check_xlsx.py resaved WORKBOOK.xls WORKBOOK.xlsx
 
 cells: openpyxl reads the .xlsx, xlrd the .xls; every sheet's name, every
 cell's value (formulas by their cached result) and type, which cells hold
@@ -17,6 +18,10 @@ those records are read from the sheet's records in the stream xlrd opened.
 
 soffice: headless LibreOffice converts both to PDF; the page counts and the
 text of every page (pdftotext) must be equal.
+
+resaved: LibreOffice opens each and saves it as .xlsx; the two must hold the
+same sheet (what opening our .xlsx and saving it again keeps is what it
+keeps of the .xls).
 
 Prints one MISMATCH line per difference and exits 1 when there is one.
 """
@@ -414,11 +419,95 @@ def compare_soffice(xls_path, xlsx_path):
                 mismatch("page %d text" % (k + 1), " ".join(a.split())[:200], " ".join(b.split())[:200])
 
 
+# --- LibreOffice opening each and saving it again as .xlsx ---
+
+def resaved(workbook, workdir):
+    soffice = shutil.which("soffice") or shutil.which("libreoffice")
+    if not soffice:
+        raise SystemExit("soffice not found: install libreoffice-calc-nogui")
+    # Distinct names: the .xls and the .xlsx would both become NAME.xlsx.
+    source = os.path.join(workdir, "in-" + os.path.splitext(workbook)[1][1:], os.path.basename(workbook))
+    os.makedirs(os.path.dirname(source))
+    shutil.copy(workbook, source)
+    outdir = os.path.dirname(source) + "-out"
+    command = [soffice, "--headless", "--norestore", "--nolockcheck",
+               "-env:UserInstallation=file://" + os.path.join(workdir, "profile"),
+               "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", outdir, source]
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+    out = os.path.join(outdir, os.path.splitext(os.path.basename(workbook))[0] + ".xlsx")
+    if result.returncode != 0 or not os.path.exists(out):
+        raise SystemExit("soffice failed (%d): %s" % (result.returncode, result.stdout.decode(errors="replace")))
+    return out
+
+
+def lo_style(cell):
+    style = xlsx_style(cell)
+    name, height, bold, italic, underline, strike, script, colour = style["font"]
+    # LibreOffice writes an automatic font colour as black, and a locale
+    # tag before a format it took from an .xls ("[$-409]m/d/yyyy").
+    style["font"] = (name, height, bold, italic, underline, strike, script, colour or "000000")
+    code = style["format"]
+    if isinstance(code, str):
+        code = code.replace("[$-409]", "")
+        style["format"] = BUILTIN_FORMATS_REVERSE.get(code, code)
+    return style
+
+
+def compare_resaved(xls_path, xlsx_path):
+    """LibreOffice opens our .xls and our .xlsx and saves each as .xlsx: the
+    two must hold the same sheet (values, formats, merges, widths, heights,
+    print setup). Its own rounding of widths and heights is allowed for; the
+    window settings are left out (a headless LibreOffice does not keep them
+    from an .xlsx, not even from its own)."""
+    with tempfile.TemporaryDirectory(prefix="kelvaron-xlsx-") as workdir:
+        books = [openpyxl.load_workbook(resaved(path, workdir), read_only=True, data_only=True)
+                 for path in (xls_path, xlsx_path)]
+        full = [openpyxl.load_workbook(resaved_path, data_only=True) for resaved_path in
+                (os.path.join(workdir, "in-xls-out", os.path.splitext(os.path.basename(xls_path))[0] + ".xlsx"),
+                 os.path.join(workdir, "in-xlsx-out", os.path.splitext(os.path.basename(xlsx_path))[0] + ".xlsx"))]
+        same("sheet names", books[0].sheetnames, books[1].sheetnames)
+        for index, name in enumerate(books[0].sheetnames):
+            cells = [{(c.row, c.column): c for row in b.worksheets[index].iter_rows() for c in row
+                      if hasattr(c, "row")} for b in books]
+            for key in sorted(set(cells[0]) | set(cells[1])):
+                where = "%s!%s%d" % (name, letters(key[1] - 1), key[0])
+                a, b = cells[0].get(key), cells[1].get(key)
+                same(where + " value", xlsx_value(a) if a is not None else None,
+                     xlsx_value(b) if b is not None else None)
+                if a is not None and b is not None:
+                    sa, sb = lo_style(a), lo_style(b)
+                    for k in sa:
+                        same(where + " " + k, sa[k], sb[k])
+            wa, wb = full[0].worksheets[index], full[1].worksheets[index]
+            same(name + " merges", sorted(str(m) for m in wa.merged_cells.ranges),
+                 sorted(str(m) for m in wb.merged_cells.ranges))
+            for letter in sorted(set(wa.column_dimensions) | set(wb.column_dimensions)):
+                x, y = wa.column_dimensions[letter].width or 0, wb.column_dimensions[letter].width or 0
+                if abs(x - y) > 0.05:
+                    mismatch("%s column %s width" % (name, letter), x, y)
+            for r in range(1, max(wa.max_row, wb.max_row) + 1):
+                x, y = wa.row_dimensions[r].ht or 0, wb.row_dimensions[r].ht or 0
+                # LibreOffice re-measures a few rows of wrapped text when it
+                # opens an .xlsx (20.1 pt come back as 19.5 pt).
+                if abs(x - y) > 0.75:
+                    mismatch("%s row %d height" % (name, r), x, y)
+            for attr in ("print_area", "print_title_rows"):
+                same(name + " " + attr, getattr(wa, attr), getattr(wb, attr))
+            for attr in ("paperSize", "orientation", "fitToWidth", "fitToHeight", "scale"):
+                same(name + " " + attr, getattr(wa.page_setup, attr), getattr(wb.page_setup, attr))
+            for attr in ("left", "right", "top", "bottom"):
+                same(name + " margin " + attr, getattr(wa.page_margins, attr),
+                     getattr(wb.page_margins, attr))
+            for attr in ("horizontalCentered", "verticalCentered", "gridLines"):
+                same(name + " " + attr, getattr(wa.print_options, attr), getattr(wb.print_options, attr))
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("cells", "soffice"):
+    modes = {"cells": compare_cells, "soffice": compare_soffice, "resaved": compare_resaved}
+    if len(sys.argv) != 4 or sys.argv[1] not in modes:
         print(__doc__)
         return 2
-    (compare_cells if sys.argv[1] == "cells" else compare_soffice)(sys.argv[2], sys.argv[3])
+    modes[sys.argv[1]](sys.argv[2], sys.argv[3])
     return 1 if failures else 0
 
 

@@ -25,13 +25,22 @@ foreach(pair ${xlsx_pairs})
     set_tests_properties(peer_xlsx_${name}_cells PROPERTIES LABELS peer TIMEOUT 300
                          FIXTURES_REQUIRED "xlsx_samples;biff8_samples")
 endforeach()
+# LibreOffice: both printed to PDF (soffice), and both opened and saved
+# again as .xlsx (resaved): the .xlsx loses nothing the .xls keeps.
 foreach(players 27 60)
-    add_test(NAME peer_xlsx_roster_${players}_soffice
-             COMMAND ${KELVARON_PEER_PYTHON} ${KELVARON_PEER_SCRIPTS}/check_xlsx.py soffice
-                     ${xlsx_samples}/roster-${players}.xls ${xlsx_samples}/roster-${players}.xlsx)
-    set_tests_properties(peer_xlsx_roster_${players}_soffice PROPERTIES LABELS peer TIMEOUT 300
-                         FIXTURES_REQUIRED xlsx_samples)
+    foreach(mode soffice resaved)
+        add_test(NAME peer_xlsx_roster_${players}_${mode}
+                 COMMAND ${KELVARON_PEER_PYTHON} ${KELVARON_PEER_SCRIPTS}/check_xlsx.py ${mode}
+                         ${xlsx_samples}/roster-${players}.xls ${xlsx_samples}/roster-${players}.xlsx)
+        set_tests_properties(peer_xlsx_roster_${players}_${mode} PROPERTIES LABELS peer
+                             TIMEOUT 300 FIXTURES_REQUIRED xlsx_samples)
+    endforeach()
 endforeach()
+add_test(NAME peer_xlsx_features_resaved
+         COMMAND ${KELVARON_PEER_PYTHON} ${KELVARON_PEER_SCRIPTS}/check_xlsx.py resaved
+                 ${KELVARON_PEER_OUTPUT}/features.xls ${KELVARON_PEER_OUTPUT}/features.xlsx)
+set_tests_properties(peer_xlsx_features_resaved PROPERTIES LABELS peer TIMEOUT 300
+                     FIXTURES_REQUIRED biff8_samples)
 
 # What `kelvaron generate --output` writes as .xls and as .xlsx for the same
 # roster (the test roster, with a formula typed in, and the example team on
