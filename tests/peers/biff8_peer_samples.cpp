@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <string>
-
 #include <fstream>
+#include <string>
 
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/xlsx_write.h"

@@ -37,10 +37,12 @@ roster::Roster sampleRoster(int players) {
         const QString first = QString::fromLatin1(kFirst[k % 4]);
         const QString last = QString::fromLatin1(kLast[(k / 4) % 4]);
         p.name = QStringLiteral("%1 %2 %3").arg(first, last).arg(k);
-        p.birthdate = QStringLiteral("2012-%1-%2").arg(k % 12 + 1, 2, 10, QLatin1Char('0'))
+        p.birthdate = QStringLiteral("2012-%1-%2")
+                          .arg(k % 12 + 1, 2, 10, QLatin1Char('0'))
                           .arg(k % 28 + 1, 2, 10, QLatin1Char('0'));
         p.phone = QStringLiteral("989 115 %1").arg(k, 3, 10, QLatin1Char('0'));
-        p.email = QStringLiteral("%1.%2%3@fluffy.example").arg(first.toLower(), last.toLower()).arg(k);
+        p.email =
+            QStringLiteral("%1.%2%3@fluffy.example").arg(first.toLower(), last.toLower()).arg(k);
         p.parent = QStringLiteral("Saffi & Wolf");
         r.players.push_back(p);
     }
@@ -49,7 +51,8 @@ roster::Roster sampleRoster(int players) {
 
 void writeBytes(const std::vector<std::uint8_t>& bytes, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("Cannot write " + path);
 }
 
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(dir);
         for (int players : {0, 27, 60}) {
-            spreadsheet::Workbook book = spreadsheet::biff8::readWorkbook(workbook::templateBytes());
+            spreadsheet::Workbook book =
+                spreadsheet::biff8::readWorkbook(workbook::templateBytes());
             spreadsheet::Sheet& sheet = book.sheets().at(0);
             workbook::fillTemplate(book, sheet, sampleRoster(players), {});
             spreadsheet::activateSheet(book, 0);
