@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
         biff8::saveWorkbookFile(fitToPage(), dir + "/fit_to_page.xls");
         // The same models as .xlsx, for the check against what xlrd reads.
         for (const auto& [name, book] :
-             {std::pair{"features", features()}, std::pair{"fit_to_page", fitToPage()}}) {
+             {std::pair{"features", features()}, std::pair{"strings", strings()},
+              std::pair{"fit_to_page", fitToPage()}}) {
             const std::vector<std::uint8_t> bytes = xlsx::writeWorkbook(book);
             std::ofstream out(dir + "/" + name + ".xlsx", std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()),

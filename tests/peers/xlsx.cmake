@@ -10,7 +10,8 @@ add_test(NAME peer_xlsx_write_samples_a4 COMMAND xlsx_peer_samples ${xlsx_sample
 set_tests_properties(peer_xlsx_write_samples peer_xlsx_write_samples_a4
                      PROPERTIES LABELS peer FIXTURES_SETUP xlsx_samples)
 
-set(xlsx_pairs features=${KELVARON_PEER_OUTPUT}/features fit_to_page=${KELVARON_PEER_OUTPUT}/fit_to_page)
+set(xlsx_pairs features=${KELVARON_PEER_OUTPUT}/features strings=${KELVARON_PEER_OUTPUT}/strings
+    fit_to_page=${KELVARON_PEER_OUTPUT}/fit_to_page)
 foreach(players 0 27 60)
     list(APPEND xlsx_pairs roster_${players}=${xlsx_samples}/roster-${players}
          roster_${players}_a4=${xlsx_samples}/a4/roster-${players})
