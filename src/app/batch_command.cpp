@@ -35,23 +35,26 @@
 #include "app/headless_outputs.h"
 #include "app/headless_run.h"
 #include "roster/roster_files.h"
+#include "workbook/paper.h"
 
 namespace kelvaron::app {
 
 namespace {
 
 const char* const kBatchUsage =
-    "usage: kelvaron batch --output-dir DIR [--picture png|bmp] [--pdf] [--jobs N] [--quiet]\n"
-    "                      [--team TEXT] [--season TEXT] [--organization TEXT] [--coach TEXT]\n"
+    "usage: kelvaron batch --output-dir DIR [--format xls|xlsx] [--picture png|bmp] [--pdf]\n"
+    "                      [--paper letter|a4] [--jobs N] [--quiet] [--team TEXT]\n"
+    "                      [--season TEXT] [--organization TEXT] [--coach TEXT]\n"
     "                      [--coach-phone TEXT] [--coach-email TEXT] [--split-by COLUMN]\n"
     "                      ROSTER...\n"
-    "       writes DIR/NAME.xls for each roster file NAME.json, .csv, .tsv, .txt, .xls or\n"
-    "       .xlsx (and DIR/NAME.png or .bmp with --picture, DIR/NAME.pdf with --pdf);\n"
+    "       writes DIR/NAME.xls (or .xlsx with --format xlsx) for each roster file\n"
+    "       NAME.json, .csv, .tsv, .txt, .xls or .xlsx\n"
+    "       (and DIR/NAME.png or .bmp with --picture, DIR/NAME.pdf with --pdf);\n"
     "       DIR is created when missing; --jobs: rosters at once (default: the cores).\n"
     "       --team ... --coach-email fill what a roster file does not carry; without a\n"
     "       team name the file name (less its extension) is the team's.\n"
     "       --split-by COLUMN: each file is a league sheet with a team column; one\n"
-    "       roster per team, written to DIR/TEAM.xls.\n"
+    "       roster per team, written to DIR/TEAM.xls (or .xlsx).\n"
     "       A line per roster tells what its reading warns of (or where its team name\n"
     "       came from); --quiet prints failures only. Warnings leave the exit code 0.\n";
 
@@ -73,7 +76,9 @@ struct BatchRoster {
 
 struct BatchOptions {
     QString outputDir;
-    QString pictureSuffix;  // "png", "bmp" or empty
+    QString workbookSuffix = QStringLiteral("xls");  // "xls" or "xlsx"
+    QString pictureSuffix;                           // "png", "bmp" or empty
+    std::optional<workbook::PaperSize> paper;
     bool pdf = false;
     int jobs = 0;
     bool quiet = false;
@@ -88,7 +93,7 @@ struct BatchOptions {
 void addRoster(BatchOptions& options, std::map<QString, QString>& taken, QStringList& clashes,
                BatchRoster roster, const QString& stem) {
     const QDir folder(options.outputDir);
-    roster.outputs.workbook = folder.filePath(stem + QStringLiteral(".xls"));
+    roster.outputs.workbook = folder.filePath(stem + QLatin1Char('.') + options.workbookSuffix);
     if (!options.pictureSuffix.isEmpty())
         roster.outputs.picture = folder.filePath(stem + QLatin1Char('.') + options.pictureSuffix);
     if (options.pdf) roster.outputs.pdf = folder.filePath(stem + QStringLiteral(".pdf"));
@@ -130,7 +135,9 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
     std::vector<std::string> files;
     try {
         std::vector<OptionSpec> specs{{"--output-dir", true, "-d", "a folder"},
+                                      {"--format", true, "", "xls or xlsx"},
                                       {"--picture", true, "", "png or bmp"},
+                                      {"--paper", true, "", "letter or a4"},
                                       {"--pdf"},
                                       {"--jobs", true, "-j", "a number"},
                                       {"--quiet", false, "-q"},
@@ -152,6 +159,19 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
                 options.pictureSuffix != QLatin1String("bmp"))
                 return usageError(QStringLiteral("--picture takes png or bmp, not %1")
                                       .arg(QString::fromLocal8Bit(*picture)));
+        }
+        if (const auto format = arguments.value("--format")) {
+            options.workbookSuffix = QString::fromLocal8Bit(*format).toLower();
+            if (options.workbookSuffix != QLatin1String("xls") &&
+                options.workbookSuffix != QLatin1String("xlsx"))
+                return usageError(QStringLiteral("--format takes xls or xlsx, not %1")
+                                      .arg(QString::fromLocal8Bit(*format)));
+        }
+        if (const auto paper = arguments.value("--paper")) {
+            options.paper = workbook::paperSizeNamed(*paper);
+            if (!options.paper)
+                return usageError(QStringLiteral("--paper takes letter or a4, not %1")
+                                      .arg(QString::fromLocal8Bit(*paper)));
         }
         options.pdf = arguments.has("--pdf");
         options.quiet = arguments.has("--quiet");
@@ -190,7 +210,7 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
     std::map<QString, QString> taken;
     QStringList clashes;
     for (const QString& file : options.files) {
-        // "bears.2026.csv" gives "bears.2026.xls".
+        // "bears.2026.csv" gives "bears.2026.xls" (or .xlsx).
         const QString stem = QFileInfo(file).completeBaseName();
         if (stem.isEmpty())
             return usageError(QStringLiteral("%1 has no name before its extension").arg(file));
@@ -339,7 +359,11 @@ int runBatchCommand(const std::vector<std::string>& args) {
     const HeadlessSession session(needsDrawing(options.rosters.front().outputs));
     // Made once here, on the main thread: the options read the system
     // locale, which the workers then share read-only.
-    const workbook::GenerationOptions generationOptions;
+    const workbook::GenerationOptions generationOptions = [&] {
+        workbook::GenerationOptions made;
+        made.paper = options.paper;
+        return made;
+    }();
 
     const std::size_t total = options.rosters.size();
     BatchProgress progress(stderr, total, ::isatty(::fileno(stderr)) == 1);
