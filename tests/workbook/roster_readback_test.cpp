@@ -11,6 +11,7 @@
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
 #include "workbook/picture_generation.h"
+#include "workbook/workbook_file.h"
 #include "workbook_test_support.h"
 
 namespace kelvaron {
@@ -36,6 +37,10 @@ TEST(RosterReadBack, AGeneratedWorkbookReadsBackWhole) {
         const workbook::Generation generation = workbook::generateWorkbook(roster, scratch.path());
         ASSERT_TRUE(generation.succeeded());
 
+        // The same workbook saved as .xlsx reads back the same.
+        const QString xlsx = scratch.filePath("roster.xlsx");
+        workbook::saveWorkbookFileAsXlsx(generation.workbookFile, xlsx);
+        const roster::RosterImport backFromXlsx = roster::readRosterFile(xlsx);
         const roster::RosterImport back = roster::readRosterFile(generation.workbookFile);
         roster::Roster expected = roster;
         expected.players.erase(expected.players.begin() + 1);
@@ -45,6 +50,12 @@ TEST(RosterReadBack, AGeneratedWorkbookReadsBackWhole) {
         // A formula read from a file comes back as text that stays text.
         expected.players[0].parent = QStringLiteral("'=\"Mara\"&\" Quill\"");
         EXPECT_EQ(back.roster, expected);
+        // From .xlsx a formula comes back as the text it shows (the reader
+        // takes cells' shown values, never their formulas).
+        roster::Roster expectedFromXlsx = expected;
+        expectedFromXlsx.players[0].parent = QStringLiteral("Mara Quill");
+        EXPECT_EQ(backFromXlsx.roster, expectedFromXlsx);
+        EXPECT_EQ(backFromXlsx.summary.source, "a Kelvaron roster workbook");
         EXPECT_EQ(back.summary.source, "a Kelvaron roster workbook");
         EXPECT_TRUE(back.summary.carriesBoxes);
         EXPECT_EQ(back.summary.players, count - 1);
