@@ -36,7 +36,6 @@ QString ImportSummary::text() const {
         lines << QStringLiteral("Columns ignored: %1.")
                      .arg(quotedList(ignored, QStringLiteral(", ")));
     if (!dates.isEmpty()) lines << dates;
-    lines << notes;
     for (const QString& warning : warnings) lines << QStringLiteral("Warning: %1").arg(warning);
     return lines.join(QLatin1Char('\n'));
 }

@@ -43,8 +43,6 @@ struct ImportSummary {
     // row: a row with more fields than headings, a birth date that is no
     // date or lies in the future, a quote inside an unquoted field.
     QStringList warnings;
-    // Facts the reader adds (the team name taken from the file name).
-    QStringList notes;
 
     // The summary in a few lines for a person:
     //   12 players from a CSV file (semicolon-separated, Windows-1252).
