@@ -1,6 +1,5 @@
 #include "roster/date_normalising.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <array>
 
@@ -151,7 +150,9 @@ DateColumnReading readDateColumn(const std::vector<QString>& values, int current
 }
 
 DateOrder systemDateOrder() {
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    // The order this program writes dates in (the C locale as US English),
+    // so that a date it wrote reads back the same.
+    const QString format = shortDateFormat();
     const qsizetype day = format.indexOf(QLatin1Char('d'));
     const qsizetype month = format.indexOf(QLatin1Char('M'));
     return day >= 0 && month >= 0 && day < month ? DateOrder::DayFirst : DateOrder::MonthFirst;

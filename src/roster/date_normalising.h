@@ -50,7 +50,8 @@ struct DateColumnReading {
 DateColumnReading readDateColumn(const std::vector<QString>& values, int currentYear,
                                  DateOrder systemOrder);
 
-// The order of the system locale's short date.
+// The order of the system's short date, as this program writes dates
+// (shortDateFormat in example_roster.h).
 DateOrder systemDateOrder();
 
 // Today, for telling birth dates in the future; tests replace the clock. An
