@@ -26,7 +26,7 @@ const char* const kGenerateUsage =
     "                         [--output FILE.xls|FILE.xlsx] [--picture FILE.png|FILE.bmp]\n"
     "                         [--pdf FILE.pdf] [--paper letter|a4]\n"
     "                         (at least one of --output, --picture and --pdf)\n"
-    "       FILE: a roster as .json, .csv (.tsv, .txt) or .xls; see kelvaron --help\n";
+    "       FILE: a roster as .json, .csv (.tsv, .txt), .xls or .xlsx; see kelvaron --help\n";
 
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvaron generate: %s\n%s", message.toLocal8Bit().constData(),
