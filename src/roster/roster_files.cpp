@@ -128,8 +128,10 @@ std::vector<TeamRoster> splitByGroup(const RosterImport& import, const QString& 
         auto it = std::find_if(teams.begin(), teams.end(),
                                [&](const TeamRoster& t) { return t.team == team; });
         if (it == teams.end()) {
-            TeamRoster fresh{team, import.roster};
-            fresh.roster.players.clear();
+            // The boxes of the file (none for CSV), without its players.
+            TeamRoster fresh{team, {}};
+            for (const RosterBoxInfo& box : kRosterBoxes)
+                fresh.roster.*box.member = import.roster.*box.member;
             fresh.roster.team = textKeptAsText(team);
             teams.push_back(std::move(fresh));
             it = teams.end() - 1;
