@@ -7,6 +7,7 @@
 #include "roster/example_roster.h"
 #include "roster/heading_names.h"
 #include "roster/roster_files.h"
+#include "shell/display_text.h"
 
 namespace kelvaron::roster {
 
@@ -28,7 +29,7 @@ QString headingsOf(const std::vector<TableCell>& row) {
     QStringList headings;
     for (const TableCell& cell : row) {
         const QString text = cell.text.trimmed();
-        if (!text.isEmpty()) headings << QStringLiteral("\"%1\"").arg(text.left(60));
+        if (!text.isEmpty()) headings << shell::quotedDisplayText(text);
         if (headings.size() == 20) {
             headings << QStringLiteral("...");
             break;
@@ -132,7 +133,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                 fail(QStringLiteral("%1 %2, column \"%3\": longer than %4 characters")
                          .arg(place)
                          .arg(row.number)
-                         .arg(headingAt(column).left(60))
+                         .arg(shell::displayText(headingAt(column)))
                          .arg(kFieldMaxLength));
             return value;
         };
@@ -152,7 +153,9 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         if (columnOf[kBirth] >= 0) entry.birthdate = cellAt(row, columnOf[kBirth]).date;
         bool blank = true;
         for (const QString& field : entry.fields) blank = blank && field.isEmpty();
-        if (!blank) read.push_back(std::move(entry));
+        if (blank) continue;
+        if (read.size() == static_cast<std::size_t>(kMaxPlayers)) fail(tooManyPlayersMessage());
+        read.push_back(std::move(entry));
     }
     if (read.empty())
         fail(

@@ -1,13 +1,16 @@
 #include "roster/import_summary.h"
 
+#include "shell/display_text.h"
+
 namespace kelvaron::roster {
 
 namespace {
 
+// A summary names at most this many columns of each kind.
+constexpr int kListedColumns = 30;
+
 QString quotedList(const QStringList& items, const QString& joiner) {
-    QStringList quoted;
-    for (const QString& item : items) quoted << QStringLiteral("\"%1\"").arg(item);
-    return quoted.join(joiner);
+    return shell::quotedDisplayList(items, joiner, kListedColumns);
 }
 
 }  // namespace
@@ -22,6 +25,10 @@ QString ImportSummary::text() const {
     if (!used.empty()) {
         QStringList parts;
         for (const ColumnUse& use : used) {
+            if (parts.size() == kListedColumns) {
+                parts << QStringLiteral("and %1 more").arg(used.size() - kListedColumns);
+                break;
+            }
             const QString headings = quotedList(use.headings, QStringLiteral(" + "));
             parts << (use.headings.size() == 1 && use.headings.front() == use.field
                           ? headings
@@ -32,6 +39,8 @@ QString ImportSummary::text() const {
     if (!ignored.isEmpty())
         lines << QStringLiteral("Columns ignored: %1.")
                      .arg(quotedList(ignored, QStringLiteral(", ")));
+    for (const QString& warning : warnings)
+        lines << QStringLiteral("Warning: %1").arg(shell::terminalMessage(warning, 400));
     return lines.join(QLatin1Char('\n'));
 }
 

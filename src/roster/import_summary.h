@@ -28,11 +28,15 @@ struct ImportSummary {
     bool carriesBoxes = false;
     std::vector<ColumnUse> used;
     QStringList ignored;  // headings of the columns left out, as written
+    // What the reading changed or doubts, one sentence each.
+    QStringList warnings;
 
-    // The summary in a few lines for a person:
+    // The summary in a few lines for a person, every heading quoted on one
+    // line and shortened, at most a few dozen of them:
     //   12 players from a CSV file (semicolon-separated, Windows-1252).
     //   Columns used: "First Name" + "Last Name" as Player Name, ...
     //   Columns ignored: "Jersey", "Position".
+    //   Warning: ...
     QString text() const;
 };
 

@@ -57,6 +57,8 @@ void rejectUnknownKeys(const QJsonObject& object, const QStringList& known, cons
 
 Roster parseRosterJson(const QByteArray& bytes) {
     if (std::optional<Roster> quick = quickRosterJson(bytes)) {
+        if (quick->players.size() > static_cast<std::size_t>(kMaxPlayers))
+            fail(tooManyPlayersMessage());
         checkRosterLimits(*quick);
         return std::move(*quick);
     }
@@ -102,6 +104,7 @@ Roster readRosterJsonDocument(const QByteArray& bytes) {
         if (!players.isArray())
             fail(QStringLiteral("\"players\" must be an array, not %1").arg(typeName(players)));
         const QJsonArray array = players.toArray();
+        if (array.size() > kMaxPlayers) fail(tooManyPlayersMessage());
         input.players.reserve(array.size());
         int index = 0;
         for (const QJsonValue& entry : array) {
