@@ -62,7 +62,10 @@ const char* const kUsage =
     "         players); any other workbook is read from the first row that holds a\n"
     "         name heading, as a CSV file is. (.xlsx and .ods: save as .xls or CSV.)\n"
     "  A field holds at most 1,024 characters; a longer one is named by its line\n"
-    "  or row and column, and the file is refused.\n";
+    "  or row and column, and the file is refused. A roster holds at most 65,516\n"
+    "  players (the sheet's last row); a file with more, or larger than 64 MB (a\n"
+    "  pipe too), is refused. Control characters (but tab and line breaks) and\n"
+    "  text-direction overrides in a field are left out, with a warning.\n";
 
 }  // namespace
 

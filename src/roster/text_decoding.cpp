@@ -76,7 +76,8 @@ DecodedText decodeRosterText(const QByteArray& bytes) {
     // (text_cleaning.h); a file where they are common is no text at all.
     qsizetype controls = 0;
     for (const QChar ch : decoded.text) controls += isControl(ch);
-    if (controls * 100 > decoded.text.size())
+    const qsizetype size = decoded.text.size();
+    if (controls * 10 > size || (controls > 8 && controls * 100 > size))
         throw RosterFileError("the file is not a text or workbook file (it holds binary data)");
     return decoded;
 }

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <regex>
 #include <stdexcept>
 #include <vector>
@@ -105,44 +107,189 @@ void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, 
         syncToDisk);
 }
 
+namespace {
+
+// The process's file-creation mask, read without changing it (umask() can
+// only be read by setting it, which would race with other threads).
+mode_t currentUmask() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// A write-only device on a file descriptor that keeps the system's error
+// number of the first failed write, so the message can say what happened
+// (a full disk). Writes are gathered into blocks.
+class DescriptorDevice : public QIODevice {
+  public:
+    explicit DescriptorDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    int failure() const { return errno_; }
+    bool flushBlock() {
+        if (errno_ != 0) return false;
+        const bool ok = writeAll(block_.constData(), block_.size());
+        block_.clear();
+        return ok;
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (errno_ != 0) return -1;
+        if (block_.size() + size > kBlock && !flushBlock()) return -1;
+        if (size >= kBlock) return writeAll(data, size) ? size : -1;
+        block_.append(data, size);
+        return size;
+    }
+
+  private:
+    static constexpr qint64 kBlock = 256 * 1024;
+    bool writeAll(const char* data, qint64 size) {
+        while (size > 0) {
+            const ssize_t n = ::write(fd_, data, static_cast<std::size_t>(size));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                errno_ = n < 0 ? errno : EIO;
+                setErrorString(QString::fromLocal8Bit(std::strerror(errno_)));
+                return false;
+            }
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+    int fd_;
+    int errno_ = 0;
+    QByteArray block_;
+};
+
+// A file being written before it has its name: unnamed in its folder where
+// the file system allows it (O_TMPFILE, so a killed run leaves nothing
+// behind), else under a hidden scratch name.
+struct ScratchFile {
+    int fd = -1;
+    std::string name;  // empty while unnamed
+};
+
+std::string randomScratchName(const fs::path& folder) {
+    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = ".kelvaron-";
+    for (int i = 0; i < 6; ++i) name += letters[engine() % (sizeof letters - 1)];
+    return (folder / name).string();
+}
+
+bool procFdAvailable() {
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+ScratchFile createScratch(const fs::path& folder, mode_t mode) {
+    ScratchFile scratch;
+#ifdef O_TMPFILE
+    if (procFdAvailable()) {
+        scratch.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (scratch.fd >= 0) return scratch;
+        // File systems without unnamed files say so in several ways; a
+        // folder that cannot be written fails below with its own reason.
+    }
+#endif
+    scratch.name = (folder / ".kelvaron-XXXXXX").string();
+    scratch.fd = ::mkostemp(scratch.name.data(), O_CLOEXEC);
+    return scratch;
+}
+
+// Gives the unnamed file `fd` the name `path`; false with errno when that fails.
+bool linkUnnamed(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
+std::string describeFileError(int error) {
+    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    return std::strerror(error);
+}
+
 void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write,
                         bool syncToDisk) {
     const fs::path target = toPath(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string scratch = (folder / (".kelvaron-XXXXXX")).string();
-    const int fd = ::mkstemp(scratch.data());
-    if (fd < 0) throw std::runtime_error("Cannot write " + target.string() + ": " + std::strerror(errno));
-    auto failed = [&](const std::string& reason) {
-        ::unlink(scratch.c_str());
-        return std::runtime_error("Cannot write " + target.string() + ": " + reason);
+    auto failure = [&](const std::string& reason) {
+        return FileWriteError("Cannot write " + target.string() + ": " + reason, reason);
     };
-    ::fchmod(fd, 0644);
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw failed(file.errorString().toStdString());
-    }
+    // A file replaced keeps its permission bits; a new one gets what the
+    // user's umask leaves of read and write for everyone, as every program's.
+    struct stat existing {};
+    const bool replacing = ::lstat(target.c_str(), &existing) == 0;
+    const mode_t mode = replacing && S_ISREG(existing.st_mode) ? (existing.st_mode & 0777)
+                                                               : (0666 & ~currentUmask());
+    ScratchFile scratch = createScratch(folder, mode);
+    if (scratch.fd < 0) throw failure(describeFileError(errno));
+    auto discard = [&] {
+        ::close(scratch.fd);
+        if (!scratch.name.empty()) ::unlink(scratch.name.c_str());
+    };
+    DescriptorDevice file(scratch.fd);
     bool written = false;
     try {
         written = write(file);
     } catch (...) {
-        file.close();
-        ::unlink(scratch.c_str());
+        const int error = file.failure();
+        discard();
+        if (error != 0) throw failure(describeFileError(error));
         throw;
     }
-    if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                                       : std::string("the content could not be written");
-        file.close();
-        throw failed(reason);
+    if (!written || !file.flushBlock()) {
+        const int error = file.failure();
+        discard();
+        throw failure(error != 0 ? describeFileError(error) : "the content could not be written");
     }
-    if (syncToDisk && ::fsync(file.handle()) != 0) {
-        const std::string reason = std::strerror(errno);
-        file.close();
-        throw failed(reason);
+    if (::fchmod(scratch.fd, mode) != 0 || (syncToDisk && ::fsync(scratch.fd) != 0)) {
+        const int error = errno;
+        discard();
+        throw failure(describeFileError(error));
     }
-    file.close();
-    if (::rename(scratch.c_str(), target.c_str()) != 0) throw failed(std::strerror(errno));
+    if (scratch.name.empty()) {
+        // A new file is linked in whole under its name at once; an existing
+        // one is replaced by a rename from a scratch name, which the file
+        // has only for that moment.
+        if (!replacing && linkUnnamed(scratch.fd, target.string())) {
+            ::close(scratch.fd);
+            return;
+        }
+        if (!replacing && errno != EEXIST) {
+            const int error = errno;
+            discard();
+            throw failure(describeFileError(error));
+        }
+        for (int attempt = 0; scratch.name.empty(); ++attempt) {
+            std::string name = randomScratchName(folder);
+            if (linkUnnamed(scratch.fd, name))
+                scratch.name = std::move(name);
+            else if (errno != EEXIST || attempt == 100) {
+                const int error = errno;
+                discard();
+                throw failure(describeFileError(error));
+            }
+        }
+    }
+    if (::rename(scratch.name.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        throw failure(describeFileError(error));
+    }
+    ::close(scratch.fd);
 }
 
 QString applicationTitleFor(const QString& productName) {

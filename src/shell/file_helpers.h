@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include <QString>
@@ -26,11 +27,31 @@ void RemoveFile(const QString& path);
 // matching file cannot be deleted.
 void ForceDeleteFile(const QString& path);
 
+// A file that could not be written: what() is the whole message ("Cannot
+// write /x/roster.pdf: the disk is full"), reason() its last part.
+class FileWriteError : public std::runtime_error {
+  public:
+    FileWriteError(const std::string& message, std::string reason)
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+};
+
+// The reason of a failed file operation for a person: "the disk is full"
+// for a full disk or an exhausted quota, else the system's description.
+std::string describeFileError(int error);
+
 // Leaves the file at `path` holding exactly `bytes`. The bytes go to a fresh
-// file beside it that then replaces it, so a link planted under that name is
-// replaced, never followed, and a failed write leaves the old file whole.
-// With `syncToDisk` the bytes reach the disk before the rename; scratch files
-// of a generation skip that wait.
+// file in the same folder that then takes the name, so a link planted under
+// that name is replaced, never followed, and a failed write leaves the old
+// file whole. The fresh file has no name while it is written where the file
+// system allows it (a run killed meanwhile leaves nothing), else a hidden
+// scratch name ".kelvaron-XXXXXX". A file replaced keeps its permission
+// bits; a new file gets 0666 less the user's umask. With `syncToDisk` the
+// bytes reach the disk before the file takes its name; scratch files of a
+// generation skip that wait. Throws FileWriteError.
 void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, bool syncToDisk = false);
 
 // The same for content that a writer streams into the file (a picture

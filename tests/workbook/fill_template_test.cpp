@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "roster/roster_files.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
 #include "spreadsheet/system_locale.h"
@@ -247,6 +248,15 @@ TEST_F(FillTemplate, ATableTooLongForTheSheetFailsBeforeAnythingIsWritten) {
     EXPECT_THROW(workbook::fillTemplate(book, book.sheets()[0], roster, {}), ss::Error);
     EXPECT_EQ(cellText(sheet(), "D3"), "");
     EXPECT_EQ(cellText(sheet(), "B40"), "ADDITIONAL STAFF NAMES");
+}
+
+TEST_F(FillTemplate, TheSheetHoldsExactlyThePlayerMaximumTheReadersStopAt) {
+    // The readers refuse a roster past kMaxPlayers; the sheet must take that many.
+    ss::Workbook most = book;
+    EXPECT_NO_THROW(workbook::growPlayerTable(most, most.sheets()[0], roster::kMaxPlayers));
+    ss::Workbook tooMany = book;
+    EXPECT_THROW(workbook::growPlayerTable(tooMany, tooMany.sheets()[0], roster::kMaxPlayers + 1),
+                 ss::Error);
 }
 
 TEST_F(FillTemplate, DatesAndNumbersAreReadByTheGivenLocale) {
