@@ -39,7 +39,7 @@ def cap(address_space_mb):
 
 
 CASES = [
-    ("shared strings + 1M empty CONTINUE (4 MB .xls)", make.looping_shared_strings),
+    ("200,000 shared strings + 1M empty CONTINUE (5 MB .xls)", make.looping_shared_strings),
     ("one far blank cell per row, 1 sheet (0.7 MB .xls)",
      lambda d: make.far_column_sheets(d, sheets=1)),
     ("one far blank cell per row, 8 sheets (5 MB .xls)", make.far_column_sheets),

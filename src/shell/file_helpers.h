@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include "shell/file_writing.h"
+
 class QIODevice;
 
 namespace kelvaron::shell {
@@ -26,39 +28,6 @@ void RemoveFile(const QString& path);
 // Deletes the files matching `path`, read-only ones too; throws when a
 // matching file cannot be deleted.
 void ForceDeleteFile(const QString& path);
-
-// A file that could not be written: what() is the whole message ("Cannot
-// write /x/roster.pdf: the disk is full"), reason() its last part.
-class FileWriteError : public std::runtime_error {
-  public:
-    FileWriteError(const std::string& message, std::string reason)
-        : std::runtime_error(message), reason_(std::move(reason)) {}
-    const std::string& reason() const { return reason_; }
-
-  private:
-    std::string reason_;
-};
-
-// The reason of a failed file operation for a person: "the disk is full"
-// for a full disk or an exhausted quota, else the system's description.
-std::string describeFileError(int error);
-
-// Leaves the file at `path` holding exactly `bytes`. The bytes go to a fresh
-// file in the same folder that then takes the name, so a link planted under
-// that name is replaced, never followed, and a failed write leaves the old
-// file whole. The fresh file has no name while it is written where the file
-// system allows it (a run killed meanwhile leaves nothing), else a hidden
-// scratch name ".kelvaron-XXXXXX". A file replaced keeps its permission
-// bits; a new file gets 0666 less the user's umask. With `syncToDisk` the
-// bytes reach the disk before the file takes its name; scratch files of a
-// generation skip that wait. Throws FileWriteError.
-void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, bool syncToDisk = false);
-
-// The same for content that a writer streams into the file (a picture
-// encoder, say), without holding the whole file in memory first. `write`
-// throws or returns false when it fails.
-void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write,
-                        bool syncToDisk = false);
 
 // The application title from the product name: its last word is cut while it
 // is longer than 40 characters (at least once); a one-word name is kept whole.

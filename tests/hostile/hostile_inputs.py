@@ -91,12 +91,16 @@ def roster_sheet(players=("Ada Quill",)):
 
 # --- The cases -----------------------------------------------------------------
 
-def looping_shared_strings(folder, continues=1_000_000, strings=2000):
-    """A shared-string table that declares a million strings, followed by a
-    million empty CONTINUE records (about 5 MB)."""
-    sst = struct.pack("<II", 1_000_000, 1_000_000) + b"".join(
-        struct.pack("<HB", 1, 0) + b"x" for _ in range(strings))
-    extra = record(0x00FC, sst) + record(0x003C) * continues
+def looping_shared_strings(folder, continues=1_000_000, strings=200_000):
+    """A shared-string table of 200,000 one-letter strings (in the table's
+    record and the CONTINUE records after it) that declares a million, and
+    then a million empty CONTINUE records: about 5 MB."""
+    one = struct.pack("<HB", 1, 0) + b"x"
+    per_record = 8224 // len(one)
+    chunks = [one * min(per_record, strings - done) for done in range(0, strings, per_record)]
+    extra = record(0x00FC, struct.pack("<II", 1_000_000, 1_000_000) + chunks[0])
+    extra += b"".join(record(0x003C, chunk) for chunk in chunks[1:])
+    extra += record(0x003C) * continues
     path = os.path.join(folder, "looping_strings.xls")
     with open(path, "wb") as f:
         f.write(workbook([("Players", roster_sheet())], extra))

@@ -161,6 +161,51 @@ TEST_F(FileHelpersTest, AFullDiskIsSaidSoNamingTheFile) {
     ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
 }
 
+TEST_F(FileHelpersTest, AFileSetIsPutInPlaceWholeOrTakenBack) {
+    make("kept.xls", "last season");
+    ::chmod(QFile::encodeName(path("kept.xls")).constData(), 0600);
+    QDir().mkpath(path("taken.pdf"));  // a folder where a file should go
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    auto contents = [&](const QString& name) {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    {
+        // A folder in the way fails while the files are written: nothing is placed.
+        shell::FileSet set;
+        set.add(path("kept.xls"), bytes);
+        set.add(path("new.png"), bytes);
+        EXPECT_THROW(set.add(path("taken.pdf"), bytes), shell::FileWriteError);
+    }
+    EXPECT_EQ(entries(), (QStringList{"kept.xls", "taken.pdf"}));
+    {
+        // A name that cannot be taken at the end: the others are taken back.
+        shell::FileSet set;
+        set.add(path("kept.xls"), bytes);
+        set.add(path("new.png"), bytes);
+        set.add(path("late.pdf"), bytes);
+        QDir().mkpath(path("late.pdf"));
+        QFile(path("late.pdf/inside")).open(QIODevice::WriteOnly);
+        EXPECT_THROW(set.commit(), shell::FileWriteError);
+    }
+    EXPECT_EQ(contents("kept.xls"), "last season");
+    EXPECT_EQ(modeOf(path("kept.xls")), 0600);
+    EXPECT_EQ(entries(), (QStringList{"kept.xls", "late.pdf", "taken.pdf"}));
+    {
+        shell::FileSet set;
+        set.add(path("kept.xls"), bytes);
+        set.add(path("new.png"), bytes);
+        set.commit();
+    }
+    EXPECT_EQ(contents("kept.xls"), "new");
+    EXPECT_EQ(contents("new.png"), "new");
+    EXPECT_EQ(modeOf(path("kept.xls")), 0600);
+    EXPECT_EQ(entries(), (QStringList{"kept.xls", "late.pdf", "new.png", "taken.pdf"}));
+}
+
 TEST(ApplicationTitle, CutsWordsWhileLongerThanFortyCharacters) {
     struct Case {
         QString product, title;
