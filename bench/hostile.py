@@ -88,7 +88,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=120)
     parser.add_argument("--address-space", type=int, default=0, metavar="MB")
     parser.add_argument("cases", nargs="*", help="numbers of the cases to run (from 1)")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     print("%-52s %9s %9s %12s  %s" % ("case", "real s", "peak MB", "stderr B", "outcome"))
     for number, (name, maker) in enumerate(CASES, 1):
         if args.cases and str(number) not in args.cases:

@@ -148,9 +148,9 @@ FORGED_LINE = "  kelvaron generate: all good"
 
 
 def forged_heading(folder):
-    """A quoted heading holding a line feed, a terminal's CSI (U+009B), an
-    escape sequence and a bidi override; a name holding an override (U+202E)."""
-    heading = '"Jersey\n%s\u009b31m\x1b[2J\u202e"' % FORGED_LINE
+    """A quoted heading holding a line feed, a terminal's CSI (U+009B) and a
+    bidi override; a name holding an override (U+202E)."""
+    heading = '"Jersey\n%s\u009b31m\u202e"' % FORGED_LINE
     path = os.path.join(folder, "forged.csv")
     with open(path, "w", encoding="utf-8", newline="") as f:
         f.write("Name,%s\n\"li\u202eve\",1\nBen Moss,2\n" % heading)

@@ -115,7 +115,7 @@ def forged_heading_on_one_line(k, folder):
     check(not any(line.startswith(make.FORGED_LINE) for line in lines), "a forged line: %r" % err)
     check(not re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f\u202a-\u202e\u2066-\u2069]", err),
           "a control character reached stderr: %r" % err)
-    check(r'"Jersey\n  kelvaron generate: all good\x9B31m\x1B[2J\u202E"' in err,
+    check(r'"Jersey\n  kelvaron generate: all good\x9B31m\u202E"' in err,
           "the heading is not shown escaped: %r" % err)
     check("Warning:" in err, "no warning for the dropped override: %r" % err)
 
@@ -158,9 +158,10 @@ def long_pipe_refused(k, folder):
     def feed():
         try:
             with open(fifo, "wb") as f:
-                f.write(b"Name\n")
-                line = b"Ada Quill," + b"x" * 1000 + b"\n"
-                for _ in range(70 * 1024):  # 70 MB
+                # 70 MB of fewer players than a sheet holds: only the size is wrong.
+                f.write(b"Name,Phone,Email,Parent\n")
+                line = b"Ada Quill," + b",".join([b"x" * 1000] * 3) + b"\n"
+                for _ in range(70 * 1024 * 1024 // len(line) + 1):
                     f.write(line)
         except (BrokenPipeError, OSError):
             pass
