@@ -48,7 +48,8 @@ const char* const kBatchUsage =
 constexpr int kMaxJobs = 1024;
 
 int usageError(const QString& message) {
-    std::fprintf(stderr, "kelvaron batch: %s\n%s", message.toLocal8Bit().constData(), kBatchUsage);
+    printLine(QStringLiteral("kelvaron batch: ") + message);
+    std::fputs(kBatchUsage, stderr);
     return kExitUsage;
 }
 
@@ -200,7 +201,7 @@ QStringList runOne(const BatchRoster& roster, const workbook::GenerationOptions&
         try {
             import = roster::readRosterFile(roster.file);
         } catch (const std::exception& e) {
-            return {prefix + QString::fromUtf8(e.what())};
+            return {prefix + failureText(e)};
         }
         const auto failed = generateAndWrite(import.roster, roster.outputs, options);
         if (!failed) return {};
@@ -209,7 +210,9 @@ QStringList runOne(const BatchRoster& roster, const workbook::GenerationOptions&
         lines << prefix + failed->file + QStringLiteral(": ") + failed->reason;
         return lines;
     } catch (const std::exception& e) {
-        return {prefix + QString::fromUtf8(e.what())};
+        // Out of memory too: this roster fails, its scratch folder gone
+        // with the stack, and the others go on.
+        return {prefix + failureText(e)};
     }
 }
 
@@ -223,13 +226,12 @@ int runBatchCommand(const std::vector<std::string>& args) {
     // a path that is a file, or a folder that cannot be made, ends the run.
     const QFileInfo dir(options.outputDir);
     if (dir.exists() && !dir.isDir()) {
-        std::fprintf(stderr, "kelvaron batch: %s: not a folder\n",
-                     options.outputDir.toLocal8Bit().constData());
+        printLine(QStringLiteral("kelvaron batch: %1: not a folder").arg(options.outputDir));
         return kExitFailure;
     }
     if (!dir.exists() && !QDir().mkpath(options.outputDir)) {
-        std::fprintf(stderr, "kelvaron batch: %s: the folder cannot be created\n",
-                     options.outputDir.toLocal8Bit().constData());
+        printLine(QStringLiteral("kelvaron batch: %1: the folder cannot be created")
+                      .arg(options.outputDir));
         return kExitFailure;
     }
 

@@ -3,10 +3,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <span>
-#include <utility>
-#include <vector>
+#include <new>
 
-#include "shell/file_helpers.h"
+#include "shell/file_writing.h"
 #include "spreadsheet/render.h"
 
 namespace kelvaron::app {
@@ -18,60 +17,51 @@ QString reasonOnly(const QString& path, const std::exception& e) {
     return reason;
 }
 
-namespace {
-
-// Writes bytes to `path` whole or not at all, synced to the disk; the
-// reason when it fails.
-std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) {
-    try {
-        shell::WriteBytesToFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())),
-                                path, /*syncToDisk=*/true);
-    } catch (const std::exception& e) {
-        return reasonOnly(path, e);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& generation,
                                                   const workbook::SheetPicture& picture,
                                                   const roster::Roster& roster,
                                                   const HeadlessOutputs& outputs) {
-    // Files made in memory, written once all of them could be made.
-    std::vector<std::pair<QString, QByteArray>> files;
-
-    if (!outputs.workbook.isEmpty()) {
-        QFile workbookFile(generation.workbookFile);
-        if (!workbookFile.open(QIODevice::ReadOnly))
-            return OutputFailure{generation.workbookFile, workbookFile.errorString()};
-        files.emplace_back(outputs.workbook, workbookFile.readAll());
-    }
-
-    if (!outputs.pdf.isEmpty()) {
-        const QString title =
-            roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster") : roster.team.trimmed();
-        try {
-            files.emplace_back(outputs.pdf, workbook::generationPdf(generation, title));
-        } catch (const std::exception& e) {
-            return OutputFailure{outputs.pdf, QString::fromUtf8(e.what())};
+    shell::FileSet files;
+    // The output being made, for a failure that does not name its file.
+    QString making;
+    try {
+        if (!outputs.workbook.isEmpty()) {
+            making = generation.workbookFile;
+            QFile workbookFile(generation.workbookFile);
+            if (!workbookFile.open(QIODevice::ReadOnly))
+                return OutputFailure{generation.workbookFile, workbookFile.errorString()};
+            const QByteArray bytes = workbookFile.readAll();
+            making = outputs.workbook;
+            files.add(outputs.workbook,
+                      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                static_cast<std::size_t>(bytes.size())),
+                      /*syncToDisk=*/true);
         }
-    }
-
-    if (!outputs.picture.isEmpty()) {
-        if (!picture)
-            return OutputFailure{outputs.picture,
-                                 QStringLiteral("the sheet has no picture (the roster is empty)")};
-        try {
-            workbook::writePictureFile(outputs.picture, *picture);
-        } catch (const std::exception& e) {
-            return OutputFailure{outputs.picture, reasonOnly(outputs.picture, e)};
+        if (!outputs.pdf.isEmpty()) {
+            making = outputs.pdf;
+            const QString title = roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster")
+                                                                  : roster.team.trimmed();
+            const QByteArray pdf = workbook::generationPdf(generation, title);
+            files.add(outputs.pdf,
+                      std::span(reinterpret_cast<const std::uint8_t*>(pdf.constData()),
+                                static_cast<std::size_t>(pdf.size())),
+                      /*syncToDisk=*/true);
         }
+        if (!outputs.picture.isEmpty()) {
+            making = outputs.picture;
+            if (!picture)
+                return OutputFailure{outputs.picture,
+                                     QStringLiteral("the sheet has no picture (the roster is empty)")};
+            workbook::writePictureFile(files, outputs.picture, *picture);
+        }
+        files.commit();
+    } catch (const shell::FileWriteError& e) {
+        return OutputFailure{e.file(), QString::fromStdString(e.reason())};
+    } catch (const std::bad_alloc&) {
+        throw;  // the command says it once, for the whole run
+    } catch (const std::exception& e) {
+        return OutputFailure{making, reasonOnly(making, e)};
     }
-
-    for (const auto& [path, bytes] : files)
-        if (auto error = writeWhole(path, bytes)) return OutputFailure{path, *error};
     return std::nullopt;
 }
 

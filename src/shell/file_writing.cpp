@@ -127,6 +127,7 @@ std::string describeFileError(int error) {
 
 // A file written whole, waiting for its name.
 struct FileSet::Pending {
+    QString name;  // as the caller gave it
     fs::path target;
     int fd = -1;
     std::string scratch;  // its scratch name; empty while it has none
@@ -139,9 +140,7 @@ struct FileSet::Pending {
         if (!scratch.empty()) ::unlink(scratch.c_str());
         if (!backup.empty()) ::unlink(backup.c_str());
     }
-    FileWriteError failure(const std::string& reason) const {
-        return FileWriteError("Cannot write " + target.string() + ": " + reason, reason);
-    }
+    FileWriteError failure(const std::string& reason) const { return FileWriteError(name, reason); }
     fs::path folder() const { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
 
     // Gives the file its name. With `keepOld`, a file it replaces keeps a
@@ -189,6 +188,7 @@ FileSet::~FileSet() = default;
 void FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& write,
                   bool syncToDisk) {
     auto file = std::make_unique<Pending>();
+    file->name = path;
     file->target = fs::path(QFile::encodeName(path).toStdString());
     const fs::path folder = file->folder();
     // A file replaced keeps its permission bits; a new one gets what the

@@ -21,14 +21,19 @@ class QIODevice;
 namespace kelvaron::shell {
 
 // A file that could not be written: what() is the whole message ("Cannot
-// write /x/roster.pdf: the disk is full"), reason() its last part.
+// write /x/roster.pdf: the disk is full"), file() the file named there and
+// reason() the last part.
 class FileWriteError : public std::runtime_error {
   public:
-    FileWriteError(const std::string& message, std::string reason)
-        : std::runtime_error(message), reason_(std::move(reason)) {}
+    FileWriteError(const QString& file, const std::string& reason)
+        : std::runtime_error("Cannot write " + file.toStdString() + ": " + reason),
+          file_(file),
+          reason_(reason) {}
+    const QString& file() const { return file_; }
     const std::string& reason() const { return reason_; }
 
   private:
+    QString file_;
     std::string reason_;
 };
 

@@ -27,7 +27,7 @@ SECONDS = 10
 PEAK_MB = 300
 
 
-def run(kelvaron, args, folder, umask=None, stdin=None):
+def run(kelvaron, args, folder, umask=None, stdin=None, address_space_mb=None):
     """Runs kelvaron with `args` in `folder`; returns (exit code, stderr,
     seconds, peak MB). A run past the time limit is killed."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TEMP=os.path.join(folder, "temp"),
@@ -37,6 +37,9 @@ def run(kelvaron, args, folder, umask=None, stdin=None):
     def limits():
         if umask is not None:
             os.umask(umask)
+        if address_space_mb:
+            cap = address_space_mb * 1024 * 1024
+            resource.setrlimit(resource.RLIMIT_AS, (cap, cap))
 
     start = time.monotonic()
     proc = subprocess.Popen([kelvaron] + args, cwd=folder, env=env, stdin=stdin,
@@ -189,6 +192,18 @@ def files_follow_the_umask(k, folder):
     check(mode == 0o600, "a 0600 target became %o" % mode)
 
 
+def out_of_memory_said_so(k, folder):
+    path = os.path.join(folder, "big.csv")
+    with open(path, "w") as f:
+        f.write("Name,Phone,Email,Parent\n")
+        for i in range(60000):
+            f.write("Player %d %s,%s,%s,%s\n" % (i, "x" * 200, "p" * 200, "e" * 200, "q" * 200))
+    # The address space is capped below what the roster needs.
+    expect_run(k, folder, ["generate", "--roster", path, "--output", "big.xls"], 1,
+               r"Out of memory", address_space_mb=350)
+    check(outputs_in(folder) == ["big.csv"], "left behind: %s" % outputs_in(folder))
+
+
 def utf16_json_cleaned(k, folder):
     path = make.utf16_json(folder)
     expect_run(k, folder, ["generate", "--roster", path, "--output", "out.xls"], 0,
@@ -198,7 +213,7 @@ def utf16_json_cleaned(k, folder):
 CASES = [looping_shared_strings, far_column_sheets, one_letter_csv_refused,
          million_column_heading, forged_heading_on_one_line, input_equal_to_output_refused,
          failed_pdf_leaves_nothing, long_pipe_refused, files_follow_the_umask,
-         utf16_json_cleaned]
+         out_of_memory_said_so, utf16_json_cleaned]
 
 
 def main():
