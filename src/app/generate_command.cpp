@@ -161,9 +161,10 @@ std::optional<int> refuseRosterAsOutput(const GenerateOptions& options) {
     struct stat roster {};
     if (::stat(QFile::encodeName(options.rosterFile).constData(), &roster) != 0)
         return std::nullopt;  // the reading says what is wrong with it
-    const std::pair<const char*, const QString*> outputs[] = {{"--output", &options.outputs.workbook},
-                                                              {"--picture", &options.outputs.picture},
-                                                              {"--pdf", &options.outputs.pdf}};
+    const std::pair<const char*, const QString*> outputs[] = {
+        {"--output", &options.outputs.workbook},
+        {"--picture", &options.outputs.picture},
+        {"--pdf", &options.outputs.pdf}};
     for (const auto& [option, path] : outputs) {
         struct stat output {};
         if (path->isEmpty() || ::stat(QFile::encodeName(*path).constData(), &output) != 0) continue;

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <span>
 #include <new>
+#include <span>
 
 #include "shell/file_writing.h"
 #include "spreadsheet/render.h"
@@ -50,8 +50,9 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
         if (!outputs.picture.isEmpty()) {
             making = outputs.picture;
             if (!picture)
-                return OutputFailure{outputs.picture,
-                                     QStringLiteral("the sheet has no picture (the roster is empty)")};
+                return OutputFailure{
+                    outputs.picture,
+                    QStringLiteral("the sheet has no picture (the roster is empty)")};
             workbook::writePictureFile(files, outputs.picture, *picture);
         }
         files.commit();

@@ -20,7 +20,9 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context,
                          const QString& message) {
     if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
     std::fprintf(stderr, "%s\n",
-                 shell::terminalMessage(qFormatLogMessage(type, context, message)).toLocal8Bit().constData());
+                 shell::terminalMessage(qFormatLogMessage(type, context, message))
+                     .toLocal8Bit()
+                     .constData());
 }
 
 }  // namespace
@@ -67,8 +69,9 @@ QString trapReportText(const shell::TrapReport& report) {
 
 QString failureText(const std::exception& e) {
     if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
-        return QStringLiteral("Out of memory: the roster is too large for the memory of this "
-                              "machine");
+        return QStringLiteral(
+            "Out of memory: the roster is too large for the memory of this "
+            "machine");
     return QString::fromUtf8(e.what());
 }
 

@@ -71,8 +71,7 @@ CellText readCell(const ss::Workbook& book, const ss::Sheet& sheet, int row, int
                   bool formulasAsTyped) {
     const ss::Cell* cell = sheet.find(row, col);
     if (!cell) return {};
-    if (cell->isFormula() && formulasAsTyped)
-        return {QLatin1Char('=') + qtext(cell->formula), {}};
+    if (cell->isFormula() && formulasAsTyped) return {QLatin1Char('=') + qtext(cell->formula), {}};
     if (const QDate date = dateOfCell(book, *cell); date.isValid()) return {QString(), date};
     return {textOfValue(book, *cell), {}};
 }

@@ -50,13 +50,13 @@ void dropUnsafeCharacters(RosterImport& import) {
         total += dropped;
     };
     for (const RosterBoxInfo& box : kRosterBoxes)
-        clean(import.roster.*box.member,
-              [&] { return QString::fromUtf8(box.caption).chopped(1); });
+        clean(import.roster.*box.member, [&] { return QString::fromUtf8(box.caption).chopped(1); });
     const QStringList& fields = PlayerTable::standardFieldNames();
     for (std::size_t p = 0; p < import.roster.players.size(); ++p)
         for (int f = 0; f < Player::kFieldCount; ++f)
             if (auto& value = import.roster.players[p].field(f))
-                clean(*value, [&] { return QStringLiteral("player %1, %2").arg(p + 1).arg(fields[f]); });
+                clean(*value,
+                      [&] { return QStringLiteral("player %1, %2").arg(p + 1).arg(fields[f]); });
     if (total == 0) return;
     import.summary.warnings << QStringLiteral(
                                    "%1 %2 no text (control characters, text-direction overrides "

@@ -1,18 +1,11 @@
 #pragma once
-// Small file helpers. FileExists and RemoveFile never fail; the others throw
-// std::runtime_error with a human description for the caller's trap.
-
-#include <cstdint>
-#include <functional>
-#include <span>
-#include <stdexcept>
-#include <string>
+// Small file helpers. FileExists and RemoveFile never fail; ForceDeleteFile
+// throws std::runtime_error with a human description for the caller's trap.
 
 #include <QString>
 
+// Whole-file writing (WriteBytesToFile, WriteFileReplacing, FileSet).
 #include "shell/file_writing.h"
-
-class QIODevice;
 
 namespace kelvaron::shell {
 

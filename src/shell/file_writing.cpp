@@ -141,15 +141,18 @@ struct FileSet::Pending {
         if (!backup.empty()) ::unlink(backup.c_str());
     }
     FileWriteError failure(const std::string& reason) const { return FileWriteError(name, reason); }
-    fs::path folder() const { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+    fs::path folder() const {
+        return target.has_parent_path() ? target.parent_path() : fs::path(".");
+    }
 
     // Gives the file its name. With `keepOld`, a file it replaces keeps a
     // second name until the set is done, so it can be restored.
     void place(bool keepOld) {
         if (replacing && keepOld) {
             const std::string old = target.string();
-            if (!withFreshName(folder(), backup,
-                               [&](const std::string& name) { return ::link(old.c_str(), name.c_str()) == 0; }))
+            if (!withFreshName(folder(), backup, [&](const std::string& name) {
+                    return ::link(old.c_str(), name.c_str()) == 0;
+                }))
                 backup.clear();  // no second name here: this file cannot be taken back
         }
         if (scratch.empty()) {
@@ -199,7 +202,8 @@ void FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& wr
     const mode_t mode = file->replacing && S_ISREG(existing.st_mode) ? (existing.st_mode & 0777)
                                                                      : (0666 & ~currentUmask());
 #ifdef O_TMPFILE
-    if (procFdAvailable()) file->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (procFdAvailable())
+        file->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #endif
     if (file->fd < 0) {
         // File systems without unnamed files say so in several ways; a folder

@@ -489,7 +489,8 @@ class Reader {
 
     void setValue(Sheet& sheet, std::uint16_t row, std::uint16_t col, std::uint16_t xf,
                   Value value) {
-        if (++cellsRead_ > kMaxCells) fail("it holds more cells than the engine opens (over 2,000,000)");
+        if (++cellsRead_ > kMaxCells)
+            fail("it holds more cells than the engine opens (over 2,000,000)");
         Cell& cell = cellAt(sheet, row, col);
         // Cells hold their own copy of shared text: bound what one file may make.
         textBytes_ += value.text.size();

@@ -51,7 +51,8 @@ PrivateFolder::~PrivateFolder() {
 }
 
 void removeAbandonedScratchFolders() {
-    static const QRegularExpression pattern(QStringLiteral("^kelvaron-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^kelvaron-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
     const QDir temporary(temporaryFolder());
     const QStringList names = temporary.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& name : names) {

@@ -24,7 +24,8 @@ QByteArray xlsWithNames(const QStringList& names) {
     for (int r = 0; r < names.size(); ++r)
         sheet.at(r + 1, 0).value = ss::Value::fromText(names[r].toStdString());
     const std::vector<std::uint8_t> bytes = ss::biff8::writeWorkbook(book);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 QByteArray utf16WithMark(const QString& text) {
@@ -48,12 +49,16 @@ TEST(HostileText, EveryReaderDropsWhatIsNoTextAndSaysSo) {
         QByteArray bytes;
         const char* name;
     } cases[] = {
-        {"CSV", ("Name,Phone\nA" + override + "da Quill,1\nBen " + csi + "Moss\x1b,2\n").toUtf8(), "r.csv"},
+        {"CSV", ("Name,Phone\nA" + override + "da Quill,1\nBen " + csi + "Moss\x1b,2\n").toUtf8(),
+         "r.csv"},
         {"UTF-16 CSV", utf16WithMark("Name\nAda" + isolate + " Quill\nBen Moss\x01\n"), "r.csv"},
         {"JSON escapes",
-         R"({"players": [{"name": "Ada\u0000 Quill"}, {"name": "Ben \ud800Moss\u202e"}]})", "r.json"},
-        {"JSON raw", ("{\"players\": [{\"name\": \"Ada Quill" + override +
-                      "\"}, {\"name\": \"Ben" + csi + " Moss\"}]}").toUtf8(),
+         R"({"players": [{"name": "Ada\u0000 Quill"}, {"name": "Ben \ud800Moss\u202e"}]})",
+         "r.json"},
+        {"JSON raw",
+         ("{\"players\": [{\"name\": \"Ada Quill" + override + "\"}, {\"name\": \"Ben" + csi +
+          " Moss\"}]}")
+             .toUtf8(),
          "r.json"},
         {"UTF-16 JSON",
          utf16WithMark(R"({"players": [{"name": "Ada Quill"}, {"name": "Ben Moss)" + isolate +
@@ -92,7 +97,8 @@ TEST(HostileText, NoReaderGoesPastThePlayerMaximum) {
     EXPECT_EQ(refusal(csv(10 * roster::kMaxPlayers), "r.csv"), tooMany);
 
     QByteArray json = R"({"players": [)";
-    for (int p = 0; p <= roster::kMaxPlayers; ++p) json += p ? R"(,{"name":"a"})" : R"({"name":"a"})";
+    for (int p = 0; p <= roster::kMaxPlayers; ++p)
+        json += p ? R"(,{"name":"a"})" : R"({"name":"a"})";
     EXPECT_EQ(refusal(json + "]}", "r.json"), tooMany);
 
     QStringList names;
@@ -107,7 +113,8 @@ TEST(HostileText, TheSummaryQuotesEachHeadingOnOneShortLine) {
     const QString text = readRosterBytes(csv, "r.csv").summary.text();
     const QStringList lines = text.split('\n');
     ASSERT_EQ(lines.size(), 3) << text.toStdString();
-    EXPECT_TRUE(lines[2].startsWith("Columns ignored: \"Jersey\\n  kelvaron generate: all good\", "));
+    EXPECT_TRUE(
+        lines[2].startsWith("Columns ignored: \"Jersey\\n  kelvaron generate: all good\", "));
     EXPECT_TRUE(lines[2].endsWith(" and 71 more.")) << lines[2].toStdString();
     EXPECT_LT(lines[2].size(), 3000);
 }

@@ -25,7 +25,8 @@ TEST(DisplayText, CommandCharactersAreEscapedAndTextStaysOnOneLine) {
         {QString("lone") + QChar(0xD800) + "x", "lone\\uD800x"},
         {QString::fromUtf8("Zoë 😀 Müller"), QString::fromUtf8("Zoë 😀 Müller")},
     };
-    for (const Case& c : cases) EXPECT_EQ(shell::displayText(c.text), c.shown) << c.shown.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::displayText(c.text), c.shown) << c.shown.toStdString();
 }
 
 TEST(DisplayText, LongTextIsCutWithAnEllipsisNeverInsideAPair) {

@@ -126,13 +126,14 @@ TEST_F(FileHelpersTest, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirBits) {
 
 TEST_F(FileHelpersTest, AFailedWriteLeavesNothingAndSaysWhy) {
     make("old.png", "yesterday");
-    EXPECT_THROW(shell::WriteFileReplacing(path("old.png"), [](QIODevice& out) {
-        out.write("half");
-        return false;
-    }),
+    EXPECT_THROW(shell::WriteFileReplacing(path("old.png"),
+                                           [](QIODevice& out) {
+                                               out.write("half");
+                                               return false;
+                                           }),
                  shell::FileWriteError);
-    EXPECT_THROW(shell::WriteFileReplacing(path("new.png"),
-                                           [](QIODevice&) -> bool { throw std::runtime_error("no"); }),
+    EXPECT_THROW(shell::WriteFileReplacing(
+                     path("new.png"), [](QIODevice&) -> bool { throw std::runtime_error("no"); }),
                  std::runtime_error);
     QFile old(path("old.png"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -153,11 +154,12 @@ TEST_F(FileHelpersTest, AFullDiskIsSaidSoNamingTheFile) {
         shell::WriteBytesToFile(bytes, disk + "/roster.pdf");
         ADD_FAILURE() << "written";
     } catch (const shell::FileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write " + (disk + "/roster.pdf").toStdString() +
-                                             ": the disk is full");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot write " + (disk + "/roster.pdf").toStdString() + ": the disk is full");
         EXPECT_EQ(e.reason(), "the disk is full");
     }
-    EXPECT_TRUE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
 }
 

@@ -1,7 +1,6 @@
 #include "workbook/scratch_files.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,7 +83,9 @@ TEST(PrivateFolder, FoldersOfRunsThatEndedAreRemovedAndLiveOnesKept) {
     {
         PrivateFolder mine;
         ASSERT_TRUE(mine.isValid());
-        EXPECT_TRUE(QFileInfo(mine.path()).fileName().startsWith(QStringLiteral("kelvaron-%1-").arg(getpid())));
+        EXPECT_TRUE(QFileInfo(mine.path())
+                        .fileName()
+                        .startsWith(QStringLiteral("kelvaron-%1-").arg(getpid())));
         removeAbandonedScratchFolders();
         EXPECT_FALSE(QFileInfo::exists(dead));
         EXPECT_TRUE(QFileInfo::exists(alive));
