@@ -67,6 +67,8 @@ QString normalisedHeading(const QString& heading) {
 }
 
 std::optional<ColumnRole> roleOfHeading(const QString& heading) {
+    // No heading is anywhere near this long; a huge field is not looked at.
+    if (heading.size() > 256) return std::nullopt;
     const QString key = normalisedHeading(heading);
     for (const Alias& alias : kAliases)
         if (key == QLatin1String(alias.heading)) return alias.role;
