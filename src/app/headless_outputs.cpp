@@ -6,7 +6,9 @@
 #include <span>
 
 #include "shell/file_writing.h"
+#include "spreadsheet/model.h"
 #include "spreadsheet/render.h"
+#include "spreadsheet/xlsx_write.h"
 
 namespace kelvaron::app {
 
@@ -17,6 +19,19 @@ QString reasonOnly(const QString& path, const std::exception& e) {
     return reason;
 }
 
+namespace {
+
+bool isXlsxFileName(const QString& path) {
+    return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                     static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
 std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& generation,
                                                   const workbook::SheetPicture& picture,
                                                   const roster::Roster& roster,
@@ -25,26 +40,26 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
     // The output being made, for a failure that does not name its file.
     QString making;
     try {
-        if (!outputs.workbook.isEmpty()) {
-            making = generation.workbookFile;
+        if (!outputs.workbook.isEmpty() && isXlsxFileName(outputs.workbook)) {
+            // The .xlsx is written from the workbook the .xls was saved from.
+            making = outputs.workbook;
+            if (!generation.workbook) throw spreadsheet::Error("the workbook was not saved");
+            const std::vector<std::uint8_t> bytes =
+                spreadsheet::xlsx::writeWorkbook(*generation.workbook);
+            files.add(outputs.workbook, bytes, /*syncToDisk=*/true);
+        } else if (!outputs.workbook.isEmpty()) {
             QFile workbookFile(generation.workbookFile);
             if (!workbookFile.open(QIODevice::ReadOnly))
                 return OutputFailure{generation.workbookFile, workbookFile.errorString()};
             const QByteArray bytes = workbookFile.readAll();
             making = outputs.workbook;
-            files.add(outputs.workbook,
-                      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                static_cast<std::size_t>(bytes.size())),
-                      /*syncToDisk=*/true);
+            files.add(outputs.workbook, bytesOf(bytes), /*syncToDisk=*/true);
         }
         if (!outputs.pdf.isEmpty()) {
             making = outputs.pdf;
             const QString title = roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster")
                                                                   : roster.team.trimmed();
-            const QByteArray pdf = workbook::generationPdf(generation, title);
-            files.add(outputs.pdf,
-                      std::span(reinterpret_cast<const std::uint8_t*>(pdf.constData()),
-                                static_cast<std::size_t>(pdf.size())),
+            files.add(outputs.pdf, bytesOf(workbook::generationPdf(generation, title)),
                       /*syncToDisk=*/true);
         }
         if (!outputs.picture.isEmpty()) {
