@@ -61,7 +61,8 @@ const char* const kBatchUsage =
 constexpr int kMaxJobs = 1024;
 
 int usageError(const QString& message) {
-    std::fprintf(stderr, "kelvaron batch: %s\n%s", message.toLocal8Bit().constData(), kBatchUsage);
+    printLine(QStringLiteral("kelvaron batch: ") + message);
+    std::fputs(kBatchUsage, stderr);
     return kExitUsage;
 }
 
@@ -232,8 +233,7 @@ std::optional<int> readLeagueSheets(BatchOptions& options, QStringList& failures
         try {
             import = roster::readRosterFile(file, {options.splitBy, {}});
         } catch (const std::exception& e) {
-            failures
-                << QStringLiteral("kelvaron batch: %1: %2").arg(file, QString::fromUtf8(e.what()));
+            failures << QStringLiteral("kelvaron batch: %1: %2").arg(file, failureText(e));
             continue;
         }
         QStringList warnings = import.summary.warnings;
@@ -305,7 +305,7 @@ RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
             try {
                 import = roster::readRosterFile(batchRoster.file);
             } catch (const std::exception& e) {
-                outcome.failure << prefix + QString::fromUtf8(e.what());
+                outcome.failure << prefix + failureText(e);
                 return outcome;
             }
             roster = std::move(import.roster);
@@ -318,7 +318,9 @@ RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
             outcome.failure << prefix + trapReportText(step);
         outcome.failure << prefix + failed->file + QStringLiteral(": ") + failed->reason;
     } catch (const std::exception& e) {
-        outcome.failure << prefix + QString::fromUtf8(e.what());
+        // Out of memory too: this roster fails, its scratch folder gone
+        // with the stack, and the others go on.
+        outcome.failure << prefix + failureText(e);
     }
     return outcome;
 }
@@ -346,13 +348,12 @@ int runBatchCommand(const std::vector<std::string>& args) {
     // a path that is a file, or a folder that cannot be made, ends the run.
     const QFileInfo dir(options.outputDir);
     if (dir.exists() && !dir.isDir()) {
-        std::fprintf(stderr, "kelvaron batch: %s: not a folder\n",
-                     options.outputDir.toLocal8Bit().constData());
+        printLine(QStringLiteral("kelvaron batch: %1: not a folder").arg(options.outputDir));
         return kExitFailure;
     }
     if (!dir.exists() && !QDir().mkpath(options.outputDir)) {
-        std::fprintf(stderr, "kelvaron batch: %s: the folder cannot be created\n",
-                     options.outputDir.toLocal8Bit().constData());
+        printLine(QStringLiteral("kelvaron batch: %1: the folder cannot be created")
+                      .arg(options.outputDir));
         return kExitFailure;
     }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/display_text.h"
+
 namespace kelvaron::app {
 
 namespace {
@@ -62,7 +64,7 @@ void BatchProgress::drawLocked() {
 void BatchProgress::message(const QString& text) {
     const std::lock_guard lock(mutex_);
     if (drawBar_) std::fputs("\r\x1b[K", out_);
-    std::fprintf(out_, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(out_, "%s\n", shell::terminalMessage(text).toLocal8Bit().constData());
     if (drawBar_) drawLocked();
     std::fflush(out_);
 }

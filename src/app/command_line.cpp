@@ -87,7 +87,10 @@ const char* const kUsage =
     "         no worksheet, damaged XML, over 10,000 entries, a part over 64 MB or\n"
     "         all over 128 MB unpacked, over 1,000,000 cells. (.ods: save as .xlsx.)\n"
     "  A field holds at most 1,024 characters; a longer one is named by its line\n"
-    "  or row and column, and the file is refused.\n";
+    "  or row and column, and the file is refused. A roster holds at most 65,516\n"
+    "  players (the sheet's last row); a file with more, or larger than 64 MB (a\n"
+    "  pipe too), is refused. Control characters (but tab and line breaks) and\n"
+    "  text-direction overrides in a field are left out, with a warning.\n";
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QSessionManager>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -85,7 +84,8 @@ int runDesktop(int argc, char** argv) {
     // temporary folder, so two programs generating at the same moment never
     // read each other's template or workbook. When it cannot be made, the
     // temporary folder itself serves and the generation reports what fails.
-    QTemporaryDir privateFolder(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
+    workbook::removeAbandonedScratchFolders();
+    workbook::PrivateFolder privateFolder;
     const QString scratchFolder =
         privateFolder.isValid() ? privateFolder.path() : workbook::temporaryFolder();
 

@@ -3,8 +3,13 @@
 // workbook, the picture and the PDF go to the files the user names, each
 // written whole or not at all.
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <cstdio>
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "app/arguments.h"
 #include "app/commands.h"
@@ -29,20 +34,18 @@ const char* const kGenerateUsage =
     "       FILE: a roster as .json, .csv (.tsv, .txt), .xls or .xlsx; see kelvaron --help\n";
 
 int usageError(const QString& message) {
-    std::fprintf(stderr, "kelvaron generate: %s\n%s", message.toLocal8Bit().constData(),
-                 kGenerateUsage);
+    printLine(QStringLiteral("kelvaron generate: ") + message);
+    std::fputs(kGenerateUsage, stderr);
     return kExitUsage;
 }
 
 int failure(const QString& file, const QString& reason) {
-    std::fprintf(stderr, "kelvaron generate: %s: %s\n", file.toLocal8Bit().constData(),
-                 reason.toLocal8Bit().constData());
+    printLine(QStringLiteral("kelvaron generate: %1: %2").arg(file, reason));
     return kExitFailure;
 }
 
 void printReport(const shell::TrapReport& report) {
-    std::fprintf(stderr, "kelvaron generate: %s\n",
-                 trapReportText(report).toLocal8Bit().constData());
+    printLine(QStringLiteral("kelvaron generate: ") + trapReportText(report));
 }
 
 struct GenerateOptions {
@@ -139,9 +142,8 @@ std::optional<int> loadRoster(const GenerateOptions& options, roster::Roster& ro
             try {
                 const roster::RosterImport import = roster::readRosterFile(options.rosterFile);
                 roster = import.roster;
-                std::fprintf(stderr, "kelvaron generate: %s: %s\n",
-                             options.rosterFile.toLocal8Bit().constData(),
-                             importSummaryText(import.summary).toLocal8Bit().constData());
+                printLine(QStringLiteral("kelvaron generate: %1: %2")
+                              .arg(options.rosterFile, importSummaryText(import.summary)));
             } catch (const roster::RosterFileError& e) {
                 return failure(options.rosterFile, QString::fromUtf8(e.what()));
             }
@@ -163,12 +165,31 @@ std::optional<int> loadRoster(const GenerateOptions& options, roster::Roster& ro
     return std::nullopt;
 }
 
-}  // namespace
+// An output that is the roster file itself (the same file on the same
+// device, whatever links lead there) would replace the roster it is made
+// from: refused before anything is read or written.
+std::optional<int> refuseRosterAsOutput(const GenerateOptions& options) {
+    if (options.source != GenerateOptions::Source::File) return std::nullopt;
+    struct stat roster {};
+    if (::stat(QFile::encodeName(options.rosterFile).constData(), &roster) != 0)
+        return std::nullopt;  // the reading says what is wrong with it
+    const std::pair<const char*, const QString*> outputs[] = {
+        {"--output", &options.outputs.workbook},
+        {"--picture", &options.outputs.picture},
+        {"--pdf", &options.outputs.pdf}};
+    for (const auto& [option, path] : outputs) {
+        struct stat output {};
+        if (path->isEmpty() || ::stat(QFile::encodeName(*path).constData(), &output) != 0) continue;
+        if (output.st_dev == roster.st_dev && output.st_ino == roster.st_ino)
+            return usageError(QStringLiteral("%1 %2 is the roster file %3 itself; it would be "
+                                             "replaced by what is made from it. Nothing was "
+                                             "written: name another output file")
+                                  .arg(QLatin1String(option), *path, options.rosterFile));
+    }
+    return std::nullopt;
+}
 
-int runGenerateCommand(const std::vector<std::string>& args) {
-    GenerateOptions options;
-    if (auto code = parseArguments(args, options)) return *code;
-
+int generate(const GenerateOptions& options) {
     // The application object first, on this thread: the saved roster's
     // store and the drawing need it.
     const HeadlessSession session(needsDrawing(options.outputs));
@@ -181,6 +202,22 @@ int runGenerateCommand(const std::vector<std::string>& args) {
         return failure(failed->file, failed->reason);
     }
     return kExitOk;
+}
+
+}  // namespace
+
+int runGenerateCommand(const std::vector<std::string>& args) {
+    GenerateOptions options;
+    if (auto code = parseArguments(args, options)) return *code;
+    if (auto code = refuseRosterAsOutput(options)) return *code;
+    try {
+        return generate(options);
+    } catch (const std::bad_alloc& e) {
+        // Everything the run made is gone with the stack: its scratch
+        // folder, and no output was put in place.
+        printLine(QStringLiteral("kelvaron generate: ") + failureText(e));
+        return kExitFailure;
+    }
 }
 
 }  // namespace kelvaron::app

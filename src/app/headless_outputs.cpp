@@ -2,11 +2,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <new>
 #include <span>
-#include <utility>
-#include <vector>
 
-#include "shell/file_helpers.h"
+#include "shell/file_writing.h"
 #include "spreadsheet/model.h"
 #include "spreadsheet/render.h"
 #include "spreadsheet/xlsx_write.h"
@@ -26,17 +25,9 @@ bool isXlsxFileName(const QString& path) {
     return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
 }
 
-// Writes bytes to `path` whole or not at all, synced to the disk; the
-// reason when it fails.
-std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) {
-    try {
-        shell::WriteBytesToFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())),
-                                path, /*syncToDisk=*/true);
-    } catch (const std::exception& e) {
-        return reasonOnly(path, e);
-    }
-    return std::nullopt;
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                     static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace
@@ -45,51 +36,48 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
                                                   const workbook::SheetPicture& picture,
                                                   const roster::Roster& roster,
                                                   const HeadlessOutputs& outputs) {
-    // Files made in memory, written once all of them could be made.
-    std::vector<std::pair<QString, QByteArray>> files;
-
-    if (!outputs.workbook.isEmpty() && isXlsxFileName(outputs.workbook)) {
-        // The .xlsx is written from the workbook the .xls was saved from.
-        try {
+    shell::FileSet files;
+    // The output being made, for a failure that does not name its file.
+    QString making;
+    try {
+        if (!outputs.workbook.isEmpty() && isXlsxFileName(outputs.workbook)) {
+            // The .xlsx is written from the workbook the .xls was saved from.
+            making = outputs.workbook;
             if (!generation.workbook) throw spreadsheet::Error("the workbook was not saved");
             const std::vector<std::uint8_t> bytes =
                 spreadsheet::xlsx::writeWorkbook(*generation.workbook);
-            files.emplace_back(outputs.workbook,
-                               QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                          static_cast<qsizetype>(bytes.size())));
-        } catch (const std::exception& e) {
-            return OutputFailure{outputs.workbook, QString::fromUtf8(e.what())};
+            files.add(outputs.workbook, bytes, /*syncToDisk=*/true);
+        } else if (!outputs.workbook.isEmpty()) {
+            QFile workbookFile(generation.workbookFile);
+            if (!workbookFile.open(QIODevice::ReadOnly))
+                return OutputFailure{generation.workbookFile, workbookFile.errorString()};
+            const QByteArray bytes = workbookFile.readAll();
+            making = outputs.workbook;
+            files.add(outputs.workbook, bytesOf(bytes), /*syncToDisk=*/true);
         }
-    } else if (!outputs.workbook.isEmpty()) {
-        QFile workbookFile(generation.workbookFile);
-        if (!workbookFile.open(QIODevice::ReadOnly))
-            return OutputFailure{generation.workbookFile, workbookFile.errorString()};
-        files.emplace_back(outputs.workbook, workbookFile.readAll());
-    }
-
-    if (!outputs.pdf.isEmpty()) {
-        const QString title =
-            roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster") : roster.team.trimmed();
-        try {
-            files.emplace_back(outputs.pdf, workbook::generationPdf(generation, title));
-        } catch (const std::exception& e) {
-            return OutputFailure{outputs.pdf, QString::fromUtf8(e.what())};
+        if (!outputs.pdf.isEmpty()) {
+            making = outputs.pdf;
+            const QString title = roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster")
+                                                                  : roster.team.trimmed();
+            files.add(outputs.pdf, bytesOf(workbook::generationPdf(generation, title)),
+                      /*syncToDisk=*/true);
         }
-    }
-
-    if (!outputs.picture.isEmpty()) {
-        if (!picture)
-            return OutputFailure{outputs.picture,
-                                 QStringLiteral("the sheet has no picture (the roster is empty)")};
-        try {
-            workbook::writePictureFile(outputs.picture, *picture);
-        } catch (const std::exception& e) {
-            return OutputFailure{outputs.picture, reasonOnly(outputs.picture, e)};
+        if (!outputs.picture.isEmpty()) {
+            making = outputs.picture;
+            if (!picture)
+                return OutputFailure{
+                    outputs.picture,
+                    QStringLiteral("the sheet has no picture (the roster is empty)")};
+            workbook::writePictureFile(files, outputs.picture, *picture);
         }
+        files.commit();
+    } catch (const shell::FileWriteError& e) {
+        return OutputFailure{e.file(), QString::fromStdString(e.reason())};
+    } catch (const std::bad_alloc&) {
+        throw;  // the command says it once, for the whole run
+    } catch (const std::exception& e) {
+        return OutputFailure{making, reasonOnly(making, e)};
     }
-
-    for (const auto& [path, bytes] : files)
-        if (auto error = writeWhole(path, bytes)) return OutputFailure{path, *error};
     return std::nullopt;
 }
 

@@ -27,10 +27,11 @@ struct OutputFailure {
 
 // Makes every output asked for from a generation that succeeded (the
 // picture from its layout, encoded by its file's extension; the PDF printed
-// from the saved workbook and titled with the team name), then writes each
-// file whole or not at all. The picture, which is drawn while it is
-// written, goes first: when it cannot be made, nothing has been written.
-// The first failure comes back.
+// from the saved workbook and titled with the team name), each written
+// whole beside its target first; then puts them all in place. Every output
+// is written or none is: when one cannot be made or placed, those already
+// placed are taken back (a new file removed, a replaced one restored). The
+// first failure comes back.
 std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& generation,
                                                   const workbook::SheetPicture& picture,
                                                   const roster::Roster& roster,

@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstdio>
+#include <new>
 
+#include "shell/display_text.h"
 #include "shell/user_interaction.h"
 #include "workbook/picture_generation.h"
 #include "workbook/scratch_files.h"
@@ -18,7 +19,10 @@ namespace {
 void quietMessageHandler(QtMsgType type, const QMessageLogContext& context,
                          const QString& message) {
     if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    std::fprintf(stderr, "%s\n",
+                 shell::terminalMessage(qFormatLogMessage(type, context, message))
+                     .toLocal8Bit()
+                     .constData());
 }
 
 }  // namespace
@@ -36,6 +40,8 @@ struct HeadlessSession::State {
 
 HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>()) {
     qInstallMessageHandler(quietMessageHandler);
+    // What killed runs left in the temporary folder goes now.
+    workbook::removeAbandonedScratchFolders();
     shell::setUserInteraction(&state_->interaction);
     if (QCoreApplication::instance()) return;  // a test's application
     static int argc = 1;
@@ -61,6 +67,18 @@ QString trapReportText(const shell::TrapReport& report) {
         .arg(report.line);
 }
 
+QString failureText(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
+        return QStringLiteral(
+            "Out of memory: the roster is too large for the memory of this "
+            "machine");
+    return QString::fromUtf8(e.what());
+}
+
+void printLine(const QString& line) {
+    std::fprintf(stderr, "%s\n", shell::terminalMessage(line).toLocal8Bit().constData());
+}
+
 QString importSummaryText(const roster::ImportSummary& summary) {
     QString text = summary.text();
     text.replace(QLatin1Char('\n'), QLatin1String("\n  "));
@@ -70,7 +88,7 @@ QString importSummaryText(const roster::ImportSummary& summary) {
 std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
                                                 const HeadlessOutputs& outputs,
                                                 const workbook::GenerationOptions& options) {
-    QTemporaryDir folder(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
+    const workbook::PrivateFolder folder;
     if (!folder.isValid())
         return HeadlessFailure{workbook::temporaryFolder(), folder.errorString(), {}};
 

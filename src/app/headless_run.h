@@ -4,6 +4,7 @@
 // written, and the text of what went wrong.
 
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,14 @@ class HeadlessSession {
 
 // "description (in <label> at line N)", as a headless command prints a failed step.
 QString trapReportText(const shell::TrapReport& report);
+
+// The description of a failure for the user; for running out of memory,
+// that it did.
+QString failureText(const std::exception& e);
+
+// Prints `line` on stderr as a message of the program: its own line breaks
+// kept, any other control character escaped, a sane length.
+void printLine(const QString& line);
 
 // What was read from a roster file: its first line, the columns indented below it.
 QString importSummaryText(const roster::ImportSummary& summary);

@@ -2,8 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <stdexcept>
+
+#include "shell/file_helpers.h"
 
 namespace kelvaron::preview {
 
@@ -30,34 +31,26 @@ void CopyWholeFile(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) fail(source, target, in.errorString());
 
-    // QSaveFile writes beside the target and renames on commit; without the
-    // direct-write fallback a folder that refuses new files is a failure.
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) fail(source, target, out.errorString());
-
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
-            fail(source, target, in.errorString());
-        }
-        if (n == 0) break;
-        if (out.write(buffer, n) != n) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            fail(source, target, reason);
-        }
+    // Written whole beside the target, which it then replaces (keeping the
+    // target's permission bits; a new file gets the user's umask).
+    QString readFailure;
+    try {
+        shell::WriteFileReplacing(target, [&](QIODevice& out) {
+            char buffer[64 * 1024];
+            for (;;) {
+                const qint64 n = in.read(buffer, sizeof buffer);
+                if (n < 0) {
+                    readFailure = in.errorString();
+                    return false;
+                }
+                if (n == 0) return true;
+                if (out.write(buffer, n) != n) return false;
+            }
+        });
+    } catch (const shell::FileWriteError& e) {
+        fail(source, target,
+             readFailure.isEmpty() ? QString::fromStdString(e.reason()) : readFailure);
     }
-    // Flush before commit: QSaveFile::commit() in Qt 6.4 misses a failed flush of buffered
-    // data (a full disk) and would put an empty file in place of the target.
-    if (!out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        fail(source, target, reason);
-    }
-    if (!out.commit()) fail(source, target, out.errorString());
 }
 
 }  // namespace kelvaron::preview

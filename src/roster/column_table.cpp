@@ -9,6 +9,7 @@
 #include "roster/example_roster.h"
 #include "roster/heading_names.h"
 #include "roster/roster_files.h"
+#include "shell/display_text.h"
 
 namespace kelvaron::roster {
 
@@ -30,7 +31,7 @@ QString headingsOf(const std::vector<TableCell>& row) {
     QStringList headings;
     for (const TableCell& cell : row) {
         const QString text = cell.text.trimmed();
-        if (!text.isEmpty()) headings << QStringLiteral("\"%1\"").arg(text.left(60));
+        if (!text.isEmpty()) headings << shell::quotedDisplayText(text);
         if (headings.size() == 20) {
             headings << QStringLiteral("...");
             break;
@@ -296,7 +297,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                 fail(QStringLiteral("%1 %2, column \"%3\": longer than %4 characters")
                          .arg(place)
                          .arg(row->number)
-                         .arg(headingAt(column).left(60))
+                         .arg(shell::displayText(headingAt(column)))
                          .arg(kFieldMaxLength));
             return value;
         };
@@ -323,7 +324,9 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         if (groupColumn >= 0) entry.group = cellAt(*row, groupColumn).text.trimmed();
         bool blank = true;
         for (const QString& field : entry.fields) blank = blank && field.isEmpty();
-        if (!blank) read.push_back(std::move(entry));
+        if (blank) continue;
+        if (read.size() == static_cast<std::size_t>(kMaxPlayers)) fail(tooManyPlayersMessage());
+        read.push_back(std::move(entry));
     }
     if (read.empty())
         fail(

@@ -332,6 +332,8 @@ QString normalisedHeading(const QString& heading) {
 }
 
 std::optional<ColumnRole> roleOfHeading(const QString& heading) {
+    // No heading is anywhere near this long; a huge field is not looked at.
+    if (heading.size() > 256) return std::nullopt;
     const QString key = normalisedHeading(heading);
     if (key.isEmpty()) return std::nullopt;
     for (const Alias& alias : kAliases)

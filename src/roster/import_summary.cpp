@@ -3,14 +3,17 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "shell/display_text.h"
+
 namespace kelvaron::roster {
 
 namespace {
 
+// A summary names at most this many columns of each kind.
+constexpr int kListedColumns = 30;
+
 QString quotedList(const QStringList& items, const QString& joiner) {
-    QStringList quoted;
-    for (const QString& item : items) quoted << QStringLiteral("\"%1\"").arg(item);
-    return quoted.join(joiner);
+    return shell::quotedDisplayList(items, joiner, kListedColumns);
 }
 
 }  // namespace
@@ -25,6 +28,10 @@ QString ImportSummary::text() const {
     if (!used.empty()) {
         QStringList parts;
         for (const ColumnUse& use : used) {
+            if (parts.size() == kListedColumns) {
+                parts << QStringLiteral("and %1 more").arg(used.size() - kListedColumns);
+                break;
+            }
             const QString headings = quotedList(use.headings, QStringLiteral(" + "));
             parts << (use.headings.size() == 1 && use.headings.front() == use.field
                           ? headings
@@ -36,7 +43,8 @@ QString ImportSummary::text() const {
         lines << QStringLiteral("Columns ignored: %1.")
                      .arg(quotedList(ignored, QStringLiteral(", ")));
     if (!dates.isEmpty()) lines << dates;
-    for (const QString& warning : warnings) lines << QStringLiteral("Warning: %1").arg(warning);
+    for (const QString& warning : warnings)
+        lines << QStringLiteral("Warning: %1").arg(shell::terminalMessage(warning, 400));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -39,17 +39,19 @@ struct ImportSummary {
     // How the birth dates were read, when their order mattered: "Birth dates
     // read day-first: "14/03/2013" on line 5."
     QString dates;
-    // What the reading could not take as it stands, each naming its line or
-    // row: a row with more fields than headings, a birth date that is no
-    // date or lies in the future, a quote inside an unquoted field.
+    // What the reading changed or doubts, one sentence each, naming its line
+    // or row where it has one: a row with more fields than headings, a birth
+    // date that is no date or lies in the future, a quote inside an unquoted
+    // field, characters dropped.
     QStringList warnings;
 
-    // The summary in a few lines for a person:
+    // The summary in a few lines for a person, every heading quoted on one
+    // line and shortened, at most a few dozen of them:
     //   12 players from a CSV file (semicolon-separated, Windows-1252).
     //   Columns used: "First Name" + "Last Name" as Player Name, ...
     //   Columns ignored: "Jersey", "Position".
     //   Birth dates read day-first: "14/03/2013" on line 5.
-    //   Warning: line 7: birth date "32/13/2012" is no date; kept as written.
+    //   Warning: line 7: birth date "32/13/2012" is not a date; kept as written.
     QString text() const;
 };
 

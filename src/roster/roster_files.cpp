@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 
 #include "roster/column_table.h"
 #include "roster/csv_dialect.h"
 #include "roster/example_roster.h"
 #include "roster/roster_workbook_reading.h"
+#include "roster/text_cleaning.h"
 #include "roster/text_decoding.h"
 #include "roster/xlsx_workbook.h"
 
@@ -27,16 +29,27 @@ std::vector<TableCell> cellsOf(const std::vector<QString>& fields) {
     return cells;
 }
 
+// The most records a table of players has: a title or two above the
+// headings (which stand among the first 20 records), the heading line and
+// the players.
+constexpr int kMaxTableRecords = kMaxPlayers + 21;
+
 RosterImport readRosterText(const QByteArray& bytes, const ReadOptions& options) {
     const DecodedText decoded = decodeRosterText(bytes);
     if (decoded.text.trimmed().isEmpty()) fail(QStringLiteral("the file is empty"));
     const QChar separator = sniffSeparator(decoded.text, [&](const CsvRecord& record) {
         return recognisedHeadingCount(cellsOf(record.fields), options.columns);
     });
-    std::vector<TableRow> rows;
+    // Splitting stops at the first record past the most a sheet can take,
+    // so a huge file is refused early instead of read whole into memory.
     QStringList quoteWarnings;
-    for (CsvRecord& record : splitCsvRecords(decoded.text, separator, 0, &quoteWarnings))
-        rows.push_back({record.line, cellsOf(record.fields)});
+    std::vector<CsvRecord> records =
+        splitCsvRecords(decoded.text, separator, kMaxTableRecords + 1, &quoteWarnings);
+    if (records.size() > static_cast<std::size_t>(kMaxTableRecords)) fail(tooManyPlayersMessage());
+    std::vector<TableRow> rows;
+    rows.reserve(records.size());
+    for (CsvRecord& record : records) rows.push_back({record.line, cellsOf(record.fields)});
+    records = {};
     TableReading reading = readPlayerColumns(rows, QStringLiteral("line"), currentYear(), separator,
                                              options.splitColumn, options.columns);
 
@@ -66,28 +79,29 @@ void markFormulaTexts(Roster& roster) {
             if (FieldValue& value = player.field(f); value) *value = textKeptAsText(*value);
 }
 
-}  // namespace
-
-QString textKeptAsText(const QString& text) {
-    return text.startsWith(QLatin1Char('=')) ? QLatin1Char('\'') + text : text;
+// The bytes of a JSON file as UTF-8: a file saved as UTF-16 (with its
+// byte-order mark, as Windows tools save "Unicode") is read like a CSV file.
+QByteArray jsonBytes(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) return bytes;
+    return decodeRosterText(bytes).text.toUtf8();
 }
 
-RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
-                             const ReadOptions& options) {
+// The roster of the file, as its reader reads it.
+RosterImport readRosterContent(const QByteArray& bytes, const QString& fileName,
+                               const ReadOptions& options) {
     if (QFileInfo(fileName).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
         if (!options.splitColumn.isEmpty())
             fail(
                 QStringLiteral("a JSON roster is one team; only CSV files and workbooks are "
                                "split by a column"));
         RosterImport import;
-        import.roster = parseRosterJson(bytes);
+        import.roster = parseRosterJson(jsonBytes(bytes));
         import.summary.source = QStringLiteral("a JSON roster file");
         import.summary.players = static_cast<int>(import.roster.players.size());
         // A file of players alone leaves the team and coach as they are.
         for (const RosterBoxInfo& box : kRosterBoxes)
             import.summary.carriesBoxes =
                 import.summary.carriesBoxes || !(import.roster.*box.member).isEmpty();
-        markFormulaTexts(import.roster);
         return import;
     }
     if (bytes.isEmpty()) fail(QStringLiteral("the file is empty"));
@@ -100,6 +114,28 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
         import = readRosterText(bytes, options);
     }
     checkRosterLimits(import.roster);
+    return import;
+}
+
+}  // namespace
+
+QString textKeptAsText(const QString& text) {
+    return text.startsWith(QLatin1Char('=')) ? QLatin1Char('\'') + text : text;
+}
+
+QString tooManyPlayersMessage() {
+    const QString most = QLocale(QLocale::English).toString(kMaxPlayers);
+    return QStringLiteral("more than %1 players; the sheet holds at most %1").arg(most);
+}
+
+RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
+                             const ReadOptions& options) {
+    RosterImport import = readRosterContent(bytes, fileName, options);
+    if (import.roster.players.size() > static_cast<std::size_t>(kMaxPlayers))
+        fail(tooManyPlayersMessage());
+    dropUnsafeCharacters(import);
+    // After the cleaning: a text that starts with "=" once a control
+    // character before it is gone is marked too.
     markFormulaTexts(import.roster);
     return import;
 }
@@ -107,10 +143,22 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
 RosterImport readRosterFile(const QString& path, const ReadOptions& options) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fail(file.errorString());
-    if (file.size() > kMaxRosterFileBytes)
-        fail(QStringLiteral("the file is larger than %1 MB; a roster file is much smaller")
-                 .arg(kMaxRosterFileBytes / (1024 * 1024)));
-    const QByteArray bytes = file.read(kMaxRosterFileBytes + 1);
+    const QString tooLarge =
+        QStringLiteral("the file is larger than %1 MB; a roster file is much smaller")
+            .arg(kMaxRosterFileBytes / (1024 * 1024));
+    if (!file.isSequential() && file.size() > kMaxRosterFileBytes) fail(tooLarge);
+    // A pipe or a device has no size beforehand: it is read up to the limit,
+    // and refused when there is more, never cut.
+    QByteArray bytes;
+    if (!file.isSequential()) bytes.reserve(file.size());
+    char buffer[65536];
+    for (;;) {
+        const qint64 got = file.read(buffer, sizeof buffer);
+        if (got < 0) fail(file.errorString());
+        if (got == 0) break;
+        if (bytes.size() + got > kMaxRosterFileBytes) fail(tooLarge);
+        bytes.append(buffer, got);
+    }
     if (file.error() != QFileDevice::NoError) fail(file.errorString());
     return readRosterBytes(bytes, path, options);
 }

@@ -60,8 +60,16 @@ struct ReadOptions {
 
 // The longest text a roster box may hold (one cell of the workbook).
 inline constexpr int kMaxBoxLength = 32767;
-// The largest roster file read; a larger one is refused unread.
+// The largest roster file read; a larger one is refused unread, and a roster
+// read from a pipe or a device is refused once it grows past it.
 inline constexpr qint64 kMaxRosterFileBytes = 64 * 1024 * 1024;
+// The most players the roster sheet holds: its player table grows down to
+// the last row of the sheet (65,536) with the rows below the table (the
+// spacer, the staff section and the count) moved along. Readers stop at the
+// first player past it.
+inline constexpr int kMaxPlayers = 65516;
+// "more than 65,516 players; the sheet holds at most 65,516"
+QString tooManyPlayersMessage();
 
 // A roster read from a file, and what the reading found.
 struct RosterImport {

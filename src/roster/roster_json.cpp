@@ -93,6 +93,7 @@ Roster parseRosterJson(const QByteArray& bytes) {
         if (!players.isArray())
             fail(QStringLiteral("\"players\" must be an array, not %1").arg(typeName(players)));
         const QJsonArray array = players.toArray();
+        if (array.size() > kMaxPlayers) fail(tooManyPlayersMessage());
         input.players.reserve(array.size());
         int index = 0;
         for (const QJsonValue& entry : array) {

@@ -9,6 +9,7 @@
 #include "roster/example_roster.h"
 #include "roster/heading_names.h"
 #include "roster/xlsx_workbook.h"
+#include "shell/display_text.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/number_format.h"
 #include "spreadsheet/typed_input.h"
@@ -23,15 +24,8 @@ namespace ss = spreadsheet;
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
-// Control characters other than tab and line breaks can be neither typed
-// nor shown: a cell's text keeps none.
-QString withoutControls(QString text) {
-    text.removeIf([](QChar ch) {
-        const char16_t c = ch.unicode();
-        return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
-    });
-    return text;
-}
+// A sheet's name as a message quotes it.
+QString sheetName(const ss::Sheet& sheet) { return shell::quotedDisplayText(qtext(sheet.name())); }
 
 // The date a number cell shows, when its format is a date's.
 QDate dateOfCell(const ss::Workbook& book, const ss::Cell& cell) {
@@ -78,10 +72,9 @@ CellText readCell(const ss::Workbook& book, const ss::Sheet& sheet, int row, int
                   bool formulasAsTyped) {
     const ss::Cell* cell = sheet.find(row, col);
     if (!cell) return {};
-    if (cell->isFormula() && formulasAsTyped)
-        return {withoutControls(QLatin1Char('=') + qtext(cell->formula)), {}};
+    if (cell->isFormula() && formulasAsTyped) return {QLatin1Char('=') + qtext(cell->formula), {}};
     if (const QDate date = dateOfCell(book, *cell); date.isValid()) return {QString(), date};
-    return {withoutControls(textOfValue(book, *cell)), {}};
+    return {textOfValue(book, *cell), {}};
 }
 
 QString typedText(const CellText& cell) {
@@ -148,9 +141,10 @@ RosterImport readKelvaronRoster(const ss::Workbook& book, const ss::Sheet& sheet
     columnOf.fill(-1);
     int numberColumn = -1;
     if (const ss::Sheet::RowCells* headings = sheet.rowCells(names.row))
-        for (int c = 0; c < static_cast<int>(headings->cells.size()); ++c) {
-            const ss::Cell& cell = headings->cells[c];
-            if (!headings->present[c] || cell.value.kind != ss::Value::Kind::Text) continue;
+        for (const ss::Sheet::ColumnCell& entry : headings->cells) {
+            const int c = entry.col;
+            const ss::Cell& cell = entry.cell;
+            if (cell.value.kind != ss::Value::Kind::Text) continue;
             const QString heading = qtext(cell.value.text).trimmed();
             if (heading == QLatin1String("#")) numberColumn = c;
             if (const auto role = roleOfHeading(heading); role && columnOf[fieldOfRole(*role)] < 0)
@@ -172,6 +166,8 @@ RosterImport readKelvaronRoster(const ss::Workbook& book, const ss::Sheet& sheet
                          .arg(kFieldMaxLength));
         }
         if (player.name->isEmpty()) continue;
+        if (roster.players.size() == static_cast<std::size_t>(kMaxPlayers))
+            fail(tooManyPlayersMessage());
         roster.players.push_back(std::move(player));
     }
 
@@ -183,19 +179,39 @@ RosterImport readKelvaronRoster(const ss::Workbook& book, const ss::Sheet& sheet
 
 // --- Any other workbook ---
 
-std::vector<TableRow> rowsOf(const ss::Workbook& book, const ss::Sheet& sheet) {
+// The rows of a sheet as a table, blank rows left out. Only the cells a
+// table reading can use are made, so a sparse sheet stays small: a row
+// ends at its last cell that holds something; once the heading row is
+// there, no row reaches past its last heading or the merged block a heading
+// spans (a cell there has no column to go to); and a sheet without a name
+// heading among its first rows is read no further. `choices` are the
+// columns matched by hand.
+std::vector<TableRow> rowsOf(const ss::Workbook& book, const ss::Sheet& sheet,
+                             const ColumnChoices& choices) {
+    constexpr std::size_t kHeadingSearchRows = 20;
     std::vector<TableRow> rows;
+    int width = ss::kMaxColumns;  // the heading row's, once found
+    bool headingFound = false;
     for (int r = 0; r < sheet.rowSlotCount(); ++r) {
         const ss::Sheet::RowCells* cells = sheet.rowCells(r);
         if (!cells) continue;
         TableRow row{r + 1, {}};
-        bool blank = true;
-        for (int c = 0; c < static_cast<int>(cells->cells.size()); ++c) {
-            const CellText cell = readCell(book, sheet, r, c, false);
-            blank = blank && cell.text.trimmed().isEmpty() && !cell.date.isValid();
+        for (const ss::Sheet::ColumnCell& entry : cells->cells) {
+            if (entry.col >= width) break;
+            const CellText cell = readCell(book, sheet, r, entry.col, false);
+            if (cell.text.trimmed().isEmpty() && !cell.date.isValid()) continue;
+            row.cells.resize(static_cast<std::size_t>(entry.col));
             row.cells.push_back({cell.text, cell.date});
         }
-        if (!blank) rows.push_back(std::move(row));
+        if (row.cells.empty()) continue;
+        if (!headingFound && holdsNameHeading(row.cells, choices)) {
+            headingFound = true;
+            width = static_cast<int>(row.cells.size());
+            for (const ss::Range& block : sheet.merges)
+                if (block.firstRow == r) width = std::max(width, block.lastCol + 1);
+        }
+        rows.push_back(std::move(row));
+        if (!headingFound && rows.size() == kHeadingSearchRows) break;
     }
     return rows;
 }
@@ -281,7 +297,7 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     const ss::Sheet* chosen = nullptr;
     std::vector<TableRow> rows;
     for (const ss::Sheet& sheet : book.sheets()) {
-        std::vector<TableRow> sheetRows = rowsOf(book, sheet);
+        std::vector<TableRow> sheetRows = rowsOf(book, sheet, options.columns);
         bool named = false;
         for (const TableRow& row : sheetRows)
             named = named || holdsNameHeading(row.cells, options.columns);
@@ -292,24 +308,23 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
         if (named) break;
     }
     if (!chosen) fail(QStringLiteral("the workbook has no sheets"));
-    if (rows.empty()) fail(QStringLiteral("sheet \"%1\" is empty").arg(qtext(chosen->name())));
+    if (rows.empty()) fail(QStringLiteral("sheet %1 is empty").arg(sheetName(*chosen)));
     joinTwoRowHeadings(*chosen, rows, options.columns);
     TableReading reading;
     try {
         reading = readPlayerColumns(rows, QStringLiteral("row"), currentYear(), QChar(),
                                     options.splitColumn, options.columns);
     } catch (const UnmatchedColumnsError& e) {
-        throw UnmatchedColumnsError(QStringLiteral("sheet \"%1\": %2")
-                                        .arg(qtext(chosen->name()), QString::fromUtf8(e.what()))
+        throw UnmatchedColumnsError(QStringLiteral("sheet %1: %2")
+                                        .arg(sheetName(*chosen), QString::fromUtf8(e.what()))
                                         .toStdString(),
                                     e.preview);
     } catch (const RosterFileError& e) {
-        fail(QStringLiteral("sheet \"%1\": %2")
-                 .arg(qtext(chosen->name()), QString::fromUtf8(e.what())));
+        fail(QStringLiteral("sheet %1: %2").arg(sheetName(*chosen), QString::fromUtf8(e.what())));
     }
     RosterImport import;
     import.roster.players = std::move(reading.players);
-    import.summary.source = QStringLiteral("sheet \"%1\" of %2").arg(qtext(chosen->name()), kind);
+    import.summary.source = QStringLiteral("sheet %1 of %2").arg(sheetName(*chosen), kind);
     import.summary.players = static_cast<int>(import.roster.players.size());
     import.summary.used = std::move(reading.used);
     import.summary.ignored = std::move(reading.ignored);

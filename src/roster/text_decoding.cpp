@@ -72,9 +72,13 @@ DecodedText decodeRosterText(const QByteArray& bytes) {
     }
     // A text editor's end-of-file mark is no content.
     if (decoded.text.endsWith(QChar(0x1A))) decoded.text.chop(1);
-    for (const QChar ch : decoded.text)
-        if (isControl(ch))
-            throw RosterFileError("the file is not a text or workbook file (it holds binary data)");
+    // A stray control character in a field is dropped later with the others
+    // (text_cleaning.h); a file where they are common is no text at all.
+    qsizetype controls = 0;
+    for (const QChar ch : decoded.text) controls += isControl(ch);
+    const qsizetype size = decoded.text.size();
+    if (controls * 10 > size || (controls > 8 && controls * 100 > size))
+        throw RosterFileError("the file is not a text or workbook file (it holds binary data)");
     return decoded;
 }
 

@@ -16,7 +16,9 @@ struct DecodedText {
 // Decodes `bytes`: a UTF-8 or UTF-16 byte-order mark decides; without one,
 // text that is valid UTF-8 is UTF-8 and anything else Windows-1252. The mark
 // is not part of the text. Throws RosterFileError when the result is no text
-// (control characters other than tab, line and page breaks: a binary file).
+// (a binary file): control characters other than tab, line and page breaks
+// are more than one character in ten, or more than eight and more than one
+// in a hundred.
 DecodedText decodeRosterText(const QByteArray& bytes);
 
 // The Windows-1252 character of a byte.

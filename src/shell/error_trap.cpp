@@ -1,5 +1,6 @@
 #include "shell/error_trap.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace kelvaron::shell {
@@ -20,6 +21,8 @@ void ReportApplicationError(const QString& label, int line, const QString& descr
 QString describe(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory");
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -95,56 +95,6 @@ void ForceDeleteFile(const QString& path) {
     }
 }
 
-void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, bool syncToDisk) {
-    WriteFileReplacing(
-        path,
-        [&](QIODevice& file) {
-            const auto size = static_cast<qint64>(bytes.size());
-            return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
-        },
-        syncToDisk);
-}
-
-void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write,
-                        bool syncToDisk) {
-    const fs::path target = toPath(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string scratch = (folder / (".kelvaron-XXXXXX")).string();
-    const int fd = ::mkstemp(scratch.data());
-    if (fd < 0) throw std::runtime_error("Cannot write " + target.string() + ": " + std::strerror(errno));
-    auto failed = [&](const std::string& reason) {
-        ::unlink(scratch.c_str());
-        return std::runtime_error("Cannot write " + target.string() + ": " + reason);
-    };
-    ::fchmod(fd, 0644);
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw failed(file.errorString().toStdString());
-    }
-    bool written = false;
-    try {
-        written = write(file);
-    } catch (...) {
-        file.close();
-        ::unlink(scratch.c_str());
-        throw;
-    }
-    if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                                       : std::string("the content could not be written");
-        file.close();
-        throw failed(reason);
-    }
-    if (syncToDisk && ::fsync(file.handle()) != 0) {
-        const std::string reason = std::strerror(errno);
-        file.close();
-        throw failed(reason);
-    }
-    file.close();
-    if (::rename(scratch.c_str(), target.c_str()) != 0) throw failed(std::strerror(errno));
-}
-
 QString applicationTitleFor(const QString& productName) {
     QString title = productName;
     do {

@@ -1,15 +1,11 @@
 #pragma once
-// Small file helpers. FileExists and RemoveFile never fail; the others throw
-// std::runtime_error with a human description for the caller's trap.
-
-#include <cstdint>
-#include <functional>
-#include <span>
-#include <string>
+// Small file helpers. FileExists and RemoveFile never fail; ForceDeleteFile
+// throws std::runtime_error with a human description for the caller's trap.
 
 #include <QString>
 
-class QIODevice;
+// Whole-file writing (WriteBytesToFile, WriteFileReplacing, FileSet).
+#include "shell/file_writing.h"
 
 namespace kelvaron::shell {
 
@@ -25,19 +21,6 @@ void RemoveFile(const QString& path);
 // Deletes the files matching `path`, read-only ones too; throws when a
 // matching file cannot be deleted.
 void ForceDeleteFile(const QString& path);
-
-// Leaves the file at `path` holding exactly `bytes`. The bytes go to a fresh
-// file beside it that then replaces it, so a link planted under that name is
-// replaced, never followed, and a failed write leaves the old file whole.
-// With `syncToDisk` the bytes reach the disk before the rename; scratch files
-// of a generation skip that wait.
-void WriteBytesToFile(std::span<const std::uint8_t> bytes, const QString& path, bool syncToDisk = false);
-
-// The same for content that a writer streams into the file (a picture
-// encoder, say), without holding the whole file in memory first. `write`
-// throws or returns false when it fails.
-void WriteFileReplacing(const QString& path, const std::function<bool(QIODevice&)>& write,
-                        bool syncToDisk = false);
 
 // The application title from the product name: its last word is cut while it
 // is longer than 40 characters (at least once); a one-word name is kept whole.

@@ -1,10 +1,14 @@
 #include "shell/settings_store.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace kelvaron::shell {
@@ -200,7 +204,6 @@ FileSettingsStore::Section& FileSettingsStore::section(const QString& applicatio
     if (found != sections_.end()) return found->second;
     Section& s = sections_[path];
     QFile file(path);
-    if (!file.exists()) return s;
     auto problem = [&](const QString& why) {
         s.damaged = true;
         if (readProblem_.isEmpty())
@@ -210,6 +213,15 @@ FileSettingsStore::Section& FileSettingsStore::section(const QString& applicatio
                                "when the roster is next saved.")
                                .arg(QDir::toNativeSeparators(path), why);
     };
+    // Only a store that is not there reads as empty without a word: a
+    // folder on the way that cannot be entered hides a store, it does not
+    // prove there is none.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            problem(QString::fromLocal8Bit(std::strerror(errno)));
+        return s;
+    }
     if (!QFileInfo(path).isFile()) {
         problem(QStringLiteral("it is not a regular file"));
         return s;

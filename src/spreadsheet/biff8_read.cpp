@@ -18,6 +18,10 @@ using namespace detail;
 
 constexpr std::size_t kMaxSheets = 4096;
 constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
+// A cell takes about a hundred bytes in the model but as little as two in
+// the file (a blank in a MULBLANK record): the cells one file may make are
+// bounded, so a small file cannot take gigabytes.
+constexpr std::size_t kMaxCells = 2'000'000;
 
 [[noreturn]] void fail(const std::string& reason) { throw Error("Not a workbook: " + reason); }
 
@@ -30,24 +34,26 @@ std::string hex4(std::uint16_t v) {
 
 // The data of one or more records read as one sequence of bytes: a record
 // and the CONTINUE records after it. Strings that go on into the next
-// record read that record's flag byte first.
+// record read that record's flag byte first. What remains is kept as a
+// count, so asking for it costs nothing however many records follow.
 class Body {
   public:
     Body(std::uint16_t type, std::span<const std::uint8_t> data) : type_(type) {
         segments_.push_back(data);
+        total_ = data.size();
     }
-    void addSegment(std::span<const std::uint8_t> data) { segments_.push_back(data); }
+    void addSegment(std::span<const std::uint8_t> data) {
+        segments_.push_back(data);
+        total_ += data.size();
+    }
 
     std::size_t remainingInSegment() const {
         return seg_ < segments_.size() ? segments_[seg_].size() - pos_ : 0;
     }
-    std::size_t remaining() const {
-        std::size_t n = remainingInSegment();
-        for (std::size_t s = seg_ + 1; s < segments_.size(); ++s) n += segments_[s].size();
-        return n;
-    }
+    std::size_t remaining() const { return total_ - consumed_; }
     std::uint8_t u8() {
         settle();
+        ++consumed_;
         return segments_[seg_][pos_++];
     }
     std::uint16_t u16() {
@@ -70,6 +76,7 @@ class Body {
             settle();
             std::size_t k = std::min(n, remainingInSegment());
             pos_ += k;
+            consumed_ += k;
             n -= k;
         }
     }
@@ -96,6 +103,7 @@ class Body {
                 pos_ = 0;
                 if (segments_[seg_].empty()) tooShort();
                 wide = segments_[seg_][pos_++] & 0x01;
+                ++consumed_;
                 continue;
             }
             if (wide) {
@@ -129,6 +137,7 @@ class Body {
     std::uint16_t type_;
     std::vector<std::span<const std::uint8_t>> segments_;
     std::size_t seg_ = 0, pos_ = 0;
+    std::size_t total_ = 0, consumed_ = 0;  // bytes of all segments, and read or skipped
 };
 
 struct RecordHeader {
@@ -263,6 +272,7 @@ class Reader {
     std::vector<std::string> xtiSheetNames_;
     int activeTab_ = 0;
     std::size_t textBytes_ = 0;
+    std::size_t cellsRead_ = 0;
 
     int sheetIndexOf(int fileIndex) const {
         auto it = sheetMap_.find(static_cast<std::size_t>(fileIndex));
@@ -479,6 +489,8 @@ class Reader {
 
     void setValue(Sheet& sheet, std::uint16_t row, std::uint16_t col, std::uint16_t xf,
                   Value value) {
+        if (++cellsRead_ > kMaxCells)
+            fail("it holds more cells than the engine opens (over 2,000,000)");
         Cell& cell = cellAt(sheet, row, col);
         // Cells hold their own copy of shared text: bound what one file may make.
         textBytes_ += value.text.size();

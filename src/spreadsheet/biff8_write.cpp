@@ -618,19 +618,21 @@ class Writer {
     void writeCells(const Sheet& sheet, int row) {
         const Sheet::RowCells* rc = sheet.rowCells(row);
         if (!rc) return;
-        const int n = static_cast<int>(rc->cells.size());
+        const auto& cells = rc->cells;
+        const std::size_t n = cells.size();
         std::vector<std::uint16_t> blanks;
-        for (int col = 0; col < n; ++col) {
-            if (!rc->present[col]) continue;
-            const Cell& cell = rc->cells[col];
+        for (std::size_t i = 0; i < n; ++i) {
+            const int col = cells[i].col;
+            const Cell& cell = cells[i].cell;
             std::uint16_t xf = styles_->xfOf(cell.style);
             if (!cell.isFormula() && cell.value.isEmpty()) {
-                int first = col;
+                // Blank cells side by side make one MULBLANK record.
+                const int first = col;
                 blanks.clear();
-                while (col < n && rc->present[col] && !rc->cells[col].isFormula() &&
-                       rc->cells[col].value.isEmpty())
-                    blanks.push_back(styles_->xfOf(rc->cells[col++].style));
-                --col;
+                while (i < n && cells[i].col == first + static_cast<int>(blanks.size()) &&
+                       !cells[i].cell.isFormula() && cells[i].cell.value.isEmpty())
+                    blanks.push_back(styles_->xfOf(cells[i++].cell.style));
+                --i;
                 if (blanks.size() == 1)
                     writeBlank(row, first, blanks[0]);
                 else
@@ -755,12 +757,10 @@ class Writer {
                 if (infoIt != infoEnd && infoIt->first < next) next = infoIt->first;
                 if (next >= kMaxRows) break;
                 int c1 = -1, c2 = -1;
-                if (const Sheet::RowCells* rc = sheet.rowCells(next))
-                    for (int c = 0; c < static_cast<int>(rc->cells.size()); ++c)
-                        if (rc->present[c]) {
-                            if (c1 < 0) c1 = c;
-                            c2 = c;
-                        }
+                if (const Sheet::RowCells* rc = sheet.rowCells(next); rc && !rc->cells.empty()) {
+                    c1 = rc->cells.front().col;
+                    c2 = rc->cells.back().col;
+                }
                 bool hasInfo = infoIt != infoEnd && infoIt->first == next;
                 if (c1 >= 0 || hasInfo) {
                     rows.push_back(next);

@@ -79,11 +79,9 @@ void restyleRange(Workbook& book, Sheet& sheet, const Range& range, Change&& cha
             for (int row = range.firstRow; row <= lastRow; ++row) {
                 const Sheet::RowCells* cells = sheet.rowCells(row);
                 if (cells == nullptr) continue;
-                const int lastCol =
-                    std::min(range.lastCol, static_cast<int>(cells->cells.size()) - 1);
-                for (int col = range.firstCol; col <= lastCol; ++col)
-                    if (cells->present[col]) {
-                        Cell* cell = sheet.find(row, col);
+                for (const Sheet::ColumnCell& entry : cells->cells)
+                    if (entry.col >= range.firstCol && entry.col <= range.lastCol) {
+                        Cell* cell = sheet.find(row, entry.col);
                         cell->style = restyled(cell->style);
                     }
             }

@@ -34,10 +34,10 @@ class CellSource {
         for (int r = rg.firstRow; r <= lastRow; ++r) {
             const Sheet::RowCells* rc = sh.rowCells(r);
             if (!rc) continue;
-            int lastCol = std::min(rg.lastCol, static_cast<int>(rc->cells.size()) - 1);
-            for (int c = rg.firstCol; c <= lastCol; ++c) {
-                if (!rc->present[c]) continue;
-                const Cell& cell = rc->cells[c];
+            for (const Sheet::ColumnCell& entry : rc->cells) {
+                const int c = entry.col;
+                if (c < rg.firstCol || c > rg.lastCol) continue;
+                const Cell& cell = entry.cell;
                 Value v = cell.isFormula() ? formulaValue(s, r, c, cell) : cell.value;
                 if (!v.isEmpty()) f(v);
             }

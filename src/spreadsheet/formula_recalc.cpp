@@ -86,9 +86,9 @@ void collectPrecedents(const Node& n, const Workbook& wb, int sheet,
         for (int r = block.firstRow; r <= lastRow; ++r) {
             const Sheet::RowCells* rc = sh.rowCells(r);
             if (!rc) continue;
-            int lastCol = std::min(block.lastCol, static_cast<int>(rc->cells.size()) - 1);
-            for (int c = block.firstCol; c <= lastCol; ++c) {
-                if (!rc->present[c] || !rc->cells[c].isFormula()) continue;
+            for (const Sheet::ColumnCell& entry : rc->cells) {
+                const int c = entry.col;
+                if (c < block.firstCol || c > block.lastCol || !entry.cell.isFormula()) continue;
                 auto it = index.find(cellKey(s, r, c));
                 if (it != index.end()) out.push_back(it->second);
             }
@@ -111,8 +111,9 @@ void recalculate(Workbook& workbook) {
         for (int r = 0; r < sheet.rowSlotCount(); ++r) {
             const Sheet::RowCells* rc = sheet.rowCells(r);
             if (!rc) continue;
-            for (int c = 0; c < static_cast<int>(rc->cells.size()); ++c) {
-                if (!rc->present[c] || !rc->cells[c].isFormula()) continue;
+            for (const Sheet::ColumnCell& entry : rc->cells) {
+                const int c = entry.col;
+                if (!entry.cell.isFormula()) continue;
                 Cell* cell = sheet.find(r, c);
                 auto [it, fresh] = parsed.try_emplace(cell->formula);
                 if (fresh) {

@@ -118,11 +118,24 @@ std::string errorText(ErrorCode code) {
 
 Sheet::Sheet(std::string name) : name_(std::move(name)) {}
 
+namespace {
+
+// The first cell of a row at or right of `col`.
+template <class Cells>
+auto lowerColumn(Cells& cells, int col) {
+    return std::lower_bound(cells.begin(), cells.end(), col,
+                            [](const Sheet::ColumnCell& entry, int c) { return entry.col < c; });
+}
+
+}  // namespace
+
 const Cell* Sheet::find(int row, int col) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
-    const RowCells& rc = rows_[row];
-    if (col < 0 || col >= static_cast<int>(rc.cells.size()) || !rc.present[col]) return nullptr;
-    return &rc.cells[col];
+    const auto& cells = rows_[row].cells;
+    // Cells are mostly looked up and set left to right: the last one first.
+    if (!cells.empty() && cells.back().col == col) return &cells.back().cell;
+    auto it = lowerColumn(cells, col);
+    return it != cells.end() && it->col == col ? &it->cell : nullptr;
 }
 
 Cell* Sheet::find(int row, int col) {
@@ -134,16 +147,18 @@ Cell& Sheet::at(int row, int col) {
         throw Error("Cell outside the sheet: row " + std::to_string(row + 1) + ", column " +
                     std::to_string(col + 1));
     if (row >= static_cast<int>(rows_.size())) rows_.resize(row + 1);
-    RowCells& rc = rows_[row];
-    if (col >= static_cast<int>(rc.cells.size())) {
-        rc.cells.resize(col + 1);
-        rc.present.resize(col + 1, false);
+    auto& cells = rows_[row].cells;
+    if (cells.empty() || cells.back().col < col) {
+        cells.push_back(ColumnCell{col, Cell{}});
+        ++cellCount_;
+        return cells.back().cell;
     }
-    if (!rc.present[col]) {
-        rc.present[col] = true;
+    auto it = lowerColumn(cells, col);
+    if (it == cells.end() || it->col != col) {
+        it = cells.insert(it, ColumnCell{col, Cell{}});
         ++cellCount_;
     }
-    return rc.cells[col];
+    return it->cell;
 }
 
 const Sheet::RowCells* Sheet::rowCells(int row) const {
@@ -183,7 +198,7 @@ void Sheet::insertRows(int before, int count) {
     const int firstLost = kMaxRows - count;
     bool pushedOff = false;
     for (int r = std::max(before, firstLost); r < static_cast<int>(rows_.size()); ++r)
-        for (bool present : rows_[r].present) pushedOff = pushedOff || present;
+        pushedOff = pushedOff || !rows_[r].cells.empty();
     for (const Range& m : merges)
         if (m.lastRow >= before && m.lastRow + count >= kMaxRows) pushedOff = true;
     if (count >= kMaxRows || pushedOff)

@@ -272,21 +272,21 @@ class Sheet {
     Cell& at(int row, int col);
     // Number of row slots (last row holding a cell + 1, or 0).
     int rowSlotCount() const { return static_cast<int>(rows_.size()); }
-    // The cells of one row, indexed by column; may be shorter than 256. Empty
-    // slots are cells that were never set (style 0, no value, `present` false).
+    // The cells of one row that were ever set, in column order. Only those
+    // are stored: one cell far right costs one cell, not a row of 256.
+    struct ColumnCell {
+        int col = 0;
+        Cell cell;
+    };
     struct RowCells {
-        std::vector<Cell> cells;
-        std::vector<bool> present;
+        std::vector<ColumnCell> cells;
     };
     const RowCells* rowCells(int row) const;
     // Calls f(row, col, cell) for every present cell in row-major order.
     template <class F>
     void forEachCell(F&& f) const {
-        for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-            const RowCells& rc = rows_[r];
-            for (int c = 0; c < static_cast<int>(rc.cells.size()); ++c)
-                if (rc.present[c]) f(r, c, rc.cells[c]);
-        }
+        for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
+            for (const ColumnCell& entry : rows_[r].cells) f(r, entry.col, entry.cell);
     }
     std::size_t cellCount() const { return cellCount_; }
 

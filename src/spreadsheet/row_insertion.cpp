@@ -16,11 +16,10 @@ void copyRowFormat(Sheet& sheet, int from, int to) {
         sheet.rowInfo(to) = RowInfo{};
     std::vector<std::pair<int, StyleId>> styles;
     if (const Sheet::RowCells* cells = sheet.rowCells(from))
-        for (int col = 0; col < static_cast<int>(cells->cells.size()); ++col)
-            if (cells->present[col]) styles.emplace_back(col, cells->cells[col].style);
+        for (const Sheet::ColumnCell& entry : cells->cells)
+            styles.emplace_back(entry.col, entry.cell.style);
     if (const Sheet::RowCells* cells = sheet.rowCells(to))
-        for (int col = 0; col < static_cast<int>(cells->cells.size()); ++col)
-            if (cells->present[col]) sheet.find(to, col)->style = 0;
+        for (const Sheet::ColumnCell& entry : cells->cells) sheet.find(to, entry.col)->style = 0;
     for (const auto& [col, style] : styles) sheet.at(to, col).style = style;
 }
 
@@ -45,9 +44,9 @@ void insertRowsAfter(Workbook& workbook, int sheetIndex, int afterRow, int count
         const std::string& own = each.name();
         for (int row = 0; row < each.rowSlotCount(); ++row) {
             const Sheet::RowCells* cells = each.rowCells(row);
-            for (int col = 0; col < static_cast<int>(cells->cells.size()); ++col) {
-                if (!cells->present[col] || !cells->cells[col].isFormula()) continue;
-                Cell& cell = *each.find(row, col);
+            for (const Sheet::ColumnCell& entry : cells->cells) {
+                if (!entry.cell.isFormula()) continue;
+                Cell& cell = *each.find(row, entry.col);
                 if (auto shifted = formula::shiftForInsertedRows(cell.formula, own, insertion))
                     cell.formula = std::move(*shifted);
             }

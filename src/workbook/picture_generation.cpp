@@ -68,14 +68,21 @@ QImage drawPicture(const SheetPicture& picture, Generation& generation) {
     return image;
 }
 
-void writePictureFile(const QString& path, const spreadsheet::RangePicture& picture) {
+void writePictureFile(shell::FileSet& files, const QString& path,
+                      const spreadsheet::RangePicture& picture) {
     if (!spreadsheet::isPictureFileName(path))
         throw std::runtime_error("Cannot write " + path.toStdString() +
                                  ": a picture is a .png or .bmp file");
     const spreadsheet::PictureSource source = spreadsheet::pictureSource(picture);
-    shell::WriteFileReplacing(
+    files.add(
         path, [&](QIODevice& file) { return spreadsheet::writePicture(file, path, source); },
         /*syncToDisk=*/true);
+}
+
+void writePictureFile(const QString& path, const spreadsheet::RangePicture& picture) {
+    shell::FileSet files;
+    writePictureFile(files, path, picture);
+    files.commit();
 }
 
 QByteArray generationPdf(const Generation& generation, const QString& title) {

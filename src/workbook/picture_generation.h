@@ -15,6 +15,10 @@ namespace kelvaron::spreadsheet {
 class RangePicture;
 }
 
+namespace kelvaron::shell {
+class FileSet;
+}
+
 namespace kelvaron::workbook {
 
 // The laid-out picture of a saved roster sheet; it keeps the workbook it
@@ -35,6 +39,11 @@ QImage drawPicture(const SheetPicture& picture, Generation& generation);
 // Throws std::runtime_error "Cannot write PATH: <reason>" when it fails;
 // the old file, if any, is left as it was.
 void writePictureFile(const QString& path, const spreadsheet::RangePicture& picture);
+// The same as one of a set of files put in place together (the picture is
+// drawn and written now; it takes its name at the set's commit). Throws
+// shell::FileWriteError, or std::runtime_error for a name that is no picture's.
+void writePictureFile(shell::FileSet& files, const QString& path,
+                      const spreadsheet::RangePicture& picture);
 
 // The PDF of the generation's saved sheet, titled `title` (see
 // roster_pdf.h). Throws spreadsheet::Error when there is no saved workbook.

@@ -1,10 +1,14 @@
 #include "workbook/scratch_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -19,6 +23,55 @@ QString temporaryFolder() {
         if (!value.isEmpty()) return value;
     }
     return QDir::tempPath();
+}
+
+namespace {
+
+int lockFolder(const QString& path, int operation) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, operation) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+PrivateFolder::PrivateFolder()
+    : folder_(temporaryFolder() + QStringLiteral("/kelvaron-%1-XXXXXX").arg(::getpid())) {
+    if (folder_.isValid()) lock_ = lockFolder(folder_.path(), LOCK_SH);
+}
+
+PrivateFolder::~PrivateFolder() {
+    folder_.remove();
+    if (lock_ >= 0) ::close(lock_);
+}
+
+void removeAbandonedScratchFolders() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^kelvaron-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+    const QDir temporary(temporaryFolder());
+    const QStringList names = temporary.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch()) continue;
+        const QString path = temporary.filePath(name);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::getuid())
+            continue;
+        const pid_t pid = static_cast<pid_t>(match.captured(1).toLongLong());
+        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        // A run in another process namespace may hold it under another number:
+        // its lock says it is alive.
+        const int lock = lockFolder(path, LOCK_EX | LOCK_NB);
+        if (lock < 0) continue;
+        QDir(path).removeRecursively();
+        ::close(lock);
+    }
 }
 
 QString templateFileName(const QString& folder) { return folder + QStringLiteral("/template.xlt"); }

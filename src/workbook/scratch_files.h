@@ -4,10 +4,35 @@
 // ("<8 digits>dorvik.xls").
 
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 
 namespace kelvaron::workbook {
+
+// A run's private scratch folder in the temporary folder,
+// "kelvaron-<process id>-XXXXXX", held locked (flock) while the object
+// lives and removed with everything in it at its end. A run that is killed
+// cannot remove it: the next run does (removeAbandonedScratchFolders).
+class PrivateFolder {
+  public:
+    PrivateFolder();
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    bool isValid() const { return folder_.isValid(); }
+    QString path() const { return folder_.path(); }
+    QString errorString() const { return folder_.errorString(); }
+
+  private:
+    QTemporaryDir folder_;
+    int lock_ = -1;
+};
+
+// Removes the private folders in the temporary folder that runs no longer
+// running left behind: this user's, whose process is gone and whose lock
+// nobody holds. Quiet: what cannot be removed stays.
+void removeAbandonedScratchFolders();
 
 // The temporary folder: TEMP (or temp), else TMPDIR, else the platform's
 // temporary folder. The value is used unchanged (no separator added or cut).

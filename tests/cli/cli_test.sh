@@ -27,6 +27,7 @@ expect() {
 
 expect 0 '^kelvaron [0-9]+\.[0-9]+' -- --version
 expect 0 'kelvaron generate' -- --help
+expect 0 'at most 65,516' -- --help
 expect 2 'unknown option --bogus' -- --bogus
 expect 2 'unknown command frobnicate' -- frobnicate
 expect 2 'name an output: --output, --picture or --pdf' -- generate --sample

@@ -1,7 +1,9 @@
 // The roster-file reader on arbitrary bytes (text of any separator and
-// encoding, or a workbook). A RosterFileError is the documented refusal;
-// anything else is a finding. What is accepted, written out as our CSV and
-// read again, keeps its players; a second round changes nothing at all.
+// encoding, or a workbook; and the same bytes as a JSON roster). A
+// RosterFileError is the documented refusal; anything else is a finding.
+// What is accepted holds no more players than the sheet takes and no
+// character that is no text; written out as our CSV and read again, it
+// keeps its players; a second round changes nothing at all.
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +13,7 @@
 #include "roster/example_roster.h"
 #include "roster/players_csv.h"
 #include "roster/roster_files.h"
+#include "roster/text_cleaning.h"
 
 using namespace kelvaron;
 
@@ -24,17 +27,37 @@ std::vector<roster::Player> reread(const std::vector<roster::Player>& players) {
     }
 }
 
+// True when every text of `roster` is clean: no character the readers drop,
+// no half of a surrogate pair.
+bool isClean(const roster::Roster& roster) {
+    auto clean = [](QString text) { return roster::dropUnsafeCharacters(text) == 0; };
+    for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
+        if (!clean(roster.*box.member)) return false;
+    for (const roster::Player& player : roster.players)
+        for (int f = 0; f < roster::Player::kFieldCount; ++f)
+            if (player.field(f) && !clean(*player.field(f))) return false;
+    return roster.players.size() <= static_cast<std::size_t>(roster::kMaxPlayers);
+}
+
+void checkJson(const QByteArray& bytes) {
+    try {
+        if (!isClean(roster::readRosterBytes(bytes, "roster.json").roster)) std::abort();
+    } catch (const roster::RosterFileError&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    checkJson(bytes);
     roster::RosterImport import;
     try {
         import = roster::readRosterBytes(bytes, "roster.csv");
     } catch (const roster::RosterFileError&) {
         return 0;
     }
-    if (import.summary.text().isEmpty()) std::abort();
+    if (import.summary.text().isEmpty() || !isClean(import.roster)) std::abort();
 
     std::vector<roster::Player> first = import.roster.players;
     std::erase_if(first, roster::isBlankPlayer);

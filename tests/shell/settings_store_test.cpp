@@ -180,6 +180,28 @@ TEST_F(SettingsStoreTest, UnreadableStoreAndUnwritableFolderAsAnOrdinaryUser) {
     EXPECT_EQ(FileSettingsStore(root()).getSetting(kApp, kSection, "RowCount", "16"), "3");
 }
 
+TEST_F(SettingsStoreTest, AFolderThatCannotBeEnteredIsAProblemNotAnEmptyStore) {
+    writeAll(file(), "# Kelvaron settings 1\nRowCount=3\n");
+    chmod(QFile::encodeName(root() + "/Marrowfen").constData(), 0600);
+    auto check = [&] {
+        FileSettingsStore store(root());
+        return store.getSetting(kApp, kSection, "RowCount", "16") == "16" &&
+               store.takeReadProblem().contains(file());
+    };
+    bool passed = false;
+    if (geteuid() == 0) {
+        if (!runAsNobody(check, &passed)) GTEST_SKIP() << "cannot switch to an unprivileged user";
+    } else {
+        passed = check();
+    }
+    chmod(QFile::encodeName(root() + "/Marrowfen").constData(), 0755);
+    EXPECT_TRUE(passed);
+    // A store that is simply not there is no problem.
+    FileSettingsStore fresh(root() + "/nowhere");
+    EXPECT_EQ(fresh.getSetting(kApp, kSection, "RowCount", "16"), "16");
+    EXPECT_TRUE(fresh.takeReadProblem().isEmpty());
+}
+
 TEST(SettingsStoreLocation, FollowsXdgConfigHomeWhenAbsolute) {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/somewhere/config");

@@ -95,6 +95,57 @@ TEST(Biff8Read, ReadsCellRecordsOfOtherWriters) {
     EXPECT_EQ(s.cellCount(), 10u);
 }
 
+TEST(Biff8Read, AFarCellCostsOneCellAndEmptyContinuesAreWalkedOnce) {
+    // One blank cell at column IV in every row: each row stores that cell only.
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> records;
+    for (int row = 0; row < kMaxRows; ++row) records.push_back({0x0201, cellHead(row, 255)});
+    Workbook far = biff8::readWorkbookStream(streamWithSheet(records));
+    const Sheet& sheet = far.sheets().at(0);
+    EXPECT_EQ(sheet.cellCount(), static_cast<std::size_t>(kMaxRows));
+    ASSERT_NE(sheet.rowCells(kMaxRows - 1), nullptr);
+    ASSERT_EQ(sheet.rowCells(kMaxRows - 1)->cells.size(), 1u);
+    EXPECT_EQ(sheet.rowCells(kMaxRows - 1)->cells[0].col, 255);
+
+    // A shared-string table that declares more strings than it holds, and
+    // many empty CONTINUE records after it: the strings it has are read.
+    std::vector<std::uint8_t> s;
+    appendRecord(s, 0x0809, bof(5));
+    std::size_t offsetAt = s.size() + 4;
+    appendRecord(s, 0x0085, u32(0) + bytesOf({0, 0, 1, 0, 'S'}));
+    appendRecord(s, 0x00FC, u32(1000000) + u32(1000000) + u16(2) + bytesOf({0, 'h', 'i'}));
+    for (int i = 0; i < 200000; ++i) appendRecord(s, 0x003C, {});
+    appendRecord(s, 0x000A, {});
+    std::vector<std::uint8_t> offset = u32(static_cast<std::uint32_t>(s.size()));
+    std::copy(offset.begin(), offset.end(), s.begin() + static_cast<std::ptrdiff_t>(offsetAt));
+    appendRecord(s, 0x0809, bof(0x10));
+    appendRecord(s, 0x00FD, cellHead(0, 0) + u32(0));  // LABELSST: string 0
+    appendRecord(s, 0x000A, {});
+    Workbook strings = biff8::readWorkbookStream(s);
+    EXPECT_EQ(strings.sheets().at(0).find(0, 0)->value, Value::fromText("hi"));
+}
+
+TEST(Biff8Read, TheCellsOneFileMakesAreBounded) {
+    // MULBLANK records of 255 cells in every row of three sheets' worth
+    // would make millions of cells from a few megabytes.
+    std::vector<std::uint8_t> mulBlank = u16(0) + u16(0);
+    for (int c = 0; c < 255; ++c) mulBlank = mulBlank + u16(15);
+    mulBlank = mulBlank + u16(254);
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> records;
+    for (int row = 0; row < 10000; ++row) {
+        std::vector<std::uint8_t> data = mulBlank;
+        data[0] = static_cast<std::uint8_t>(row);
+        data[1] = static_cast<std::uint8_t>(row >> 8);
+        records.push_back({0x00BE, data});
+    }
+    try {
+        biff8::readWorkbookStream(streamWithSheet(records));
+        FAIL() << "read";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("more cells than the engine opens"), std::string::npos)
+            << e.what();
+    }
+}
+
 std::vector<std::uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -277,6 +277,15 @@ TEST_F(FillTemplate, ATableTooLongForTheSheetFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(cellText(sheet(), "B40"), "ADDITIONAL STAFF NAMES");
 }
 
+TEST_F(FillTemplate, TheSheetHoldsExactlyThePlayerMaximumTheReadersStopAt) {
+    // The readers refuse a roster past kMaxPlayers; the sheet must take that many.
+    ss::Workbook most = book;
+    EXPECT_NO_THROW(workbook::growPlayerTable(most, most.sheets()[0], roster::kMaxPlayers));
+    ss::Workbook tooMany = book;
+    EXPECT_THROW(workbook::growPlayerTable(tooMany, tooMany.sheets()[0], roster::kMaxPlayers + 1),
+                 ss::Error);
+}
+
 TEST_F(FillTemplate, DatesAndNumbersAreReadByTheGivenLocale) {
     roster::Roster roster;
     roster.players = {player("A", "14.5.2012", "1,5")};

@@ -1,7 +1,11 @@
 #include "workbook/scratch_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -57,4 +61,37 @@ TEST(TemporaryFolder, TempThenTmpdirThenPlatform) {
     EXPECT_FALSE(temporaryFolder().isEmpty());
     if (!oldTemp.isNull()) qputenv("TEMP", oldTemp);
     if (!oldTmpdir.isNull()) qputenv("TMPDIR", oldTmpdir);
+}
+
+TEST(PrivateFolder, FoldersOfRunsThatEndedAreRemovedAndLiveOnesKept) {
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TEMP");
+    qputenv("TEMP", temp.path().toLocal8Bit());
+    // A run that ended: a process that is gone (a child reaped here).
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString dead = temp.path() + QStringLiteral("/kelvaron-%1-abcDEF").arg(gone);
+    QDir().mkpath(dead + "/inner");
+    { std::ofstream((dead + "/inner/12345678dorvik.xls").toStdString()) << "left"; }
+    // A run that is still there (the parent of this one), and one of another
+    // program whose name only looks alike.
+    const QString alive = temp.path() + QStringLiteral("/kelvaron-%1-abcDEF").arg(getppid());
+    const QString other = temp.path() + "/kelvaron-notes";
+    QDir().mkpath(alive);
+    QDir().mkpath(other);
+    {
+        PrivateFolder mine;
+        ASSERT_TRUE(mine.isValid());
+        EXPECT_TRUE(QFileInfo(mine.path())
+                        .fileName()
+                        .startsWith(QStringLiteral("kelvaron-%1-").arg(getpid())));
+        removeAbandonedScratchFolders();
+        EXPECT_FALSE(QFileInfo::exists(dead));
+        EXPECT_TRUE(QFileInfo::exists(alive));
+        EXPECT_TRUE(QFileInfo::exists(other));
+        EXPECT_TRUE(QFileInfo::exists(mine.path()));
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    qputenv("TEMP", oldTemp);
 }
