@@ -368,25 +368,27 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         QString& birth = entry.fields[1];
         const QDate date = entry.birthdate.isValid() ? entry.birthdate : *nextDate++;
         const QString written = entry.birthdate.isValid() ? shortDateText(date) : *nextText++;
-        if (!date.isValid()) {
-            if (!birth.isEmpty()) {
-                const DateOrder other = dates.order == DateOrder::DayFirst ? DateOrder::MonthFirst
-                                                                           : DateOrder::DayFirst;
-                const bool otherWay = parseDateText(birth, other, currentYear).isValid();
-                reading.warnings << (otherWay
-                                         ? QStringLiteral("%1 %2: birth date %3 is a date only %4, "
-                                                          "unlike the others; kept as written")
-                                               .arg(place)
-                                               .arg(entry.number)
-                                               .arg(quoted(birth), otherOrderName)
-                                         : QStringLiteral(
-                                               "%1 %2: birth date %3 is not a date; kept "
-                                               "as written")
-                                               .arg(place)
-                                               .arg(entry.number)
-                                               .arg(quoted(birth)));
-            }
-        } else if (date > now) {
+        const DateOrder otherOrder =
+            dates.order == DateOrder::DayFirst ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        const QDate otherWay = date.isValid() || birth.isEmpty()
+                                   ? QDate()
+                                   : parseDateText(birth, otherOrder, currentYear);
+        if (!date.isValid() && otherWay.isValid() && otherWay <= now) {
+            reading.warnings << QStringLiteral(
+                                    "%1 %2: birth date %3 is a date only %4, unlike the others; "
+                                    "kept as written")
+                                    .arg(place)
+                                    .arg(entry.number)
+                                    .arg(quoted(birth), otherOrderName);
+        } else if (!date.isValid() && !otherWay.isValid()) {
+            if (!birth.isEmpty())
+                reading.warnings << QStringLiteral(
+                                        "%1 %2: birth date %3 is not a date; kept as written")
+                                        .arg(place)
+                                        .arg(entry.number)
+                                        .arg(quoted(birth));
+        } else if (!date.isValid() || date > now) {
+            // In the future, read either way.
             reading.warnings << QStringLiteral(
                                     "%1 %2: birth date %3 lies in the future; kept as written")
                                     .arg(place)

@@ -113,13 +113,20 @@ DateOrder dateOrderOfColumn(const std::vector<QString>& values) {
 DateColumnReading readDateColumn(const std::vector<QString>& values, int currentYear,
                                  DateOrder systemOrder) {
     DateColumnReading reading;
-    const int year = 2000;  // any year: only the order is asked
+    // A birth date in the future is a typo, kept as written: it tells
+    // nothing of the order (and kept so, it would tell it again when the
+    // dates, written in this system's order, are read back).
+    const QDate now = today();
+    auto birthdate = [&](const QString& value, DateOrder order) {
+        const QDate date = parseDateText(value, order, currentYear);
+        return date.isValid() && date <= now;
+    };
     bool needsOrder = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto parts = numericParts(withoutTime(values[i]));
         if (!parts || parts->firstDigits == 4) continue;
-        const bool dayFirst = parseDateText(values[i], DateOrder::DayFirst, year).isValid();
-        const bool monthFirst = parseDateText(values[i], DateOrder::MonthFirst, year).isValid();
+        const bool dayFirst = birthdate(values[i], DateOrder::DayFirst);
+        const bool monthFirst = birthdate(values[i], DateOrder::MonthFirst);
         if (!dayFirst && !monthFirst) continue;
         needsOrder = true;
         if (dayFirst && monthFirst) {

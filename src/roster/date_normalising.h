@@ -45,8 +45,9 @@ struct DateColumnReading {
 };
 
 // Reads the values of a birth-date column: the order is the one a value
-// that reads one way only shows (the first such value decides), else
-// `systemOrder`. `currentYear` completes two-digit years.
+// that reads one way only shows (the first such value decides; a date in
+// the future, after today(), decides nothing), else `systemOrder`.
+// `currentYear` completes two-digit years.
 DateColumnReading readDateColumn(const std::vector<QString>& values, int currentYear,
                                  DateOrder systemOrder);
 

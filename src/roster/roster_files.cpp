@@ -37,8 +37,13 @@ constexpr int kMaxTableRecords = kMaxPlayers + 21;
 RosterImport readRosterText(const QByteArray& bytes, const ReadOptions& options) {
     const DecodedText decoded = decodeRosterText(bytes);
     if (decoded.text.trimmed().isEmpty()) fail(QStringLiteral("the file is empty"));
+    // The heading line names the player: a separator that gives a line
+    // with a name heading wins over one whose lines only hold other
+    // headings (such as a note listing "Phone;E-mail").
     const QChar separator = sniffSeparator(decoded.text, [&](const CsvRecord& record) {
-        return recognisedHeadingCount(cellsOf(record.fields), options.columns);
+        const std::vector<TableCell> cells = cellsOf(record.fields);
+        return recognisedHeadingCount(cells, options.columns) +
+               (holdsNameHeading(cells, options.columns) ? 1000 : 0);
     });
     // Splitting stops at the first record past the most a sheet can take,
     // so a huge file is refused early instead of read whole into memory.

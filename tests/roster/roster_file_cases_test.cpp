@@ -11,6 +11,7 @@
 #include "roster/column_choice_store.h"
 #include "roster/date_normalising.h"
 #include "roster/example_roster.h"
+#include "roster/players_csv.h"
 #include "roster/roster_files.h"
 #include "roster/xlsx_workbook.h"
 #include "roster_fixtures.h"
@@ -365,6 +366,28 @@ TEST_F(RosterFileCasesTest, ColumnsChosenByHandWinAndAreRememberedByHeadingSet) 
     EXPECT_EQ(store.choicesFor({"KID", "mobile", "Shirt."}), choices);
     EXPECT_TRUE(store.choicesFor({"Kid", "Mobile"}).empty());
     EXPECT_EQ(store.choicesFor({"Other"}), (roster::ColumnChoices{{"other", ColumnRole::Parent}}));
+}
+
+TEST_F(RosterFileCasesTest, WhatWasReadReadsBackTheSameFromOurCsv) {
+    const char* cases[] = {
+        // A future date (kept as written) decides no order: 07.06.2011 is
+        // read in the system's order, and so again from our CSV.
+        "Name,DOB\nAda,15.06.6011\nBo,07.06.2011\n",
+        // A field listing headings with another separator does not make
+        // that separator the file's.
+        "Player Name,Birthdate,Phone Number,Email Address,Parent Name\n"
+        "Ada,,,,\"x;Date of Birth;Phone;E-mail;Parent name;Notes\"\n",
+    };
+    for (const char* csv : cases) {
+        SCOPED_TRACE(csv);
+        const auto first = readRosterBytes(csv, "t.csv").roster.players;
+        const auto second = readRosterBytes(roster::playersCsv(first), "again.csv").roster.players;
+        EXPECT_EQ(second, first);
+    }
+    const auto future = readRosterBytes(cases[0], "t.csv");
+    EXPECT_EQ(future.summary.warnings.back(),
+              "line 2: birth date \"15.06.6011\" lies in the future; kept as written");
+    EXPECT_TRUE(future.summary.dates.contains("the order of this system's dates"));
 }
 
 TEST_F(RosterFileCasesTest, XlsxCellsKeepTheirKinds) {
