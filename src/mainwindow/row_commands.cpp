@@ -1,9 +1,11 @@
 #include "mainwindow/row_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
+#include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/user_interaction.h"
 
@@ -40,7 +42,8 @@ int copiedFieldCount(const PlayerTable& table) {
 // Delete Selected Row. Without a current row (empty table, position past the
 // last row or before the first, a row just deleted) nothing is asked and
 // nothing deleted: the user is told there is no selected row. "Row deleted."
-// is shown only when the row was really deleted.
+// is shown only when the row was really deleted. Afterwards the row that took
+// the deleted one's place is the current row.
 void deleteSelectedRow(RosterWindow& window) {
     shell::UserInteraction& ui = shell::userInteraction();
     Trap trap(shell::locationLabel("Form1", "PushButton1_Click"), ui);
@@ -60,7 +63,14 @@ void deleteSelectedRow(RosterWindow& window) {
     if (!confirmed) return;
 
     trap(102, [&] { window.freezeRedraw(); });
-    const bool deleted = step(trap, 104, [&] { table.deleteCurrent(); });
+    const bool deleted = step(trap, 104, [&] {
+        table.deleteCurrent();
+        // The row below the deleted one (the last row when the deleted one was
+        // last) becomes the current row: the one the grid highlights is the
+        // one the next Delete or Insert acts on.
+        if (table.recordCount() > 0)
+            table.setPosition(std::min(table.position(), table.recordCount() - 1));
+    });
     trap(106, [&] { window.resumeRedraw(); });
     if (deleted) trap(108, [&] { ui.messageBox(QStringLiteral("Row deleted."), shell::kOkOnly); });
 }
@@ -75,6 +85,13 @@ void insertRowBelowSelection(RosterWindow& window) {
     Trap trap(shell::locationLabel("Form1", "PushButton2_Click"));
     PlayerTable& table = window.playerTable();
     const int fields = copiedFieldCount(table);
+    // Every row is stored and read back at the next start: the list grows
+    // no longer than that.
+    if (table.recordCount() >= roster::kMaxPlayerRows) {
+        shell::userInteraction().messageBox(roster::tooManyRowsMessage(table.recordCount() + 1),
+                                            shell::kIconWarning | shell::kOkOnly);
+        return;
+    }
 
     std::vector<BufferRow> buffer;
     auto copyCurrentRow = [&](int firstLine) {

@@ -1,5 +1,6 @@
 #include "roster/roster_persistence.h"
 
+#include <QLocale>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -57,6 +58,15 @@ double leadingNumber(const QString& text) {
     else if (error != std::errc())
         value = 0.0;
     return negative ? -value : value;
+}
+
+QString tooManyRowsMessage(qsizetype rows) {
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::DefaultNumberOptions);  // 65,535
+    return QStringLiteral(
+               "The player list can hold at most %1 rows; this would make it %2 rows. "
+               "Nothing was changed.")
+        .arg(numbers.toString(kMaxPlayerRows), numbers.toString(rows));
 }
 
 int storedRowCount(const QString& text) {
