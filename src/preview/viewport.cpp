@@ -361,18 +361,18 @@ void Viewport::Picture1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, floa
     Trap trap(locationLabel("Form2", "Picture1_MouseUp"));
     if (grown) {
         // The bars take the values of the position the drag reached; the
-        // picture moves less than a step to that value's place.
+        // picture moves less than a step to that value's place (an edge
+        // reached stays in view).
+        const auto valueAt = [](float position, std::int16_t step, const ScrollBar& bar) {
+            const double units = std::ceil(-static_cast<double>(position) / step - 1e-3);
+            return static_cast<std::int16_t>(
+                std::clamp(units, 0.0, static_cast<double>(bar.max())));
+        };
         trap(104, [&] {
-            if (mHScrollStep > 0)
-                HScroll1.setValue(static_cast<std::int16_t>(
-                    std::clamp(std::round(-Picture1.left / mHScrollStep), 0.0f,
-                               static_cast<float>(HScroll1.max()))));
+            if (mHScrollStep > 0) HScroll1.setValue(valueAt(Picture1.left, mHScrollStep, HScroll1));
         });
         trap(106, [&] {
-            if (mVScrollStep > 0)
-                VScroll1.setValue(static_cast<std::int16_t>(
-                    std::clamp(std::round(-Picture1.top / mVScrollStep), 0.0f,
-                               static_cast<float>(VScroll1.max()))));
+            if (mVScrollStep > 0) VScroll1.setValue(valueAt(Picture1.top, mVScrollStep, VScroll1));
         });
         return;
     }
