@@ -166,7 +166,9 @@ cmp -s "$store" "$artifacts/after-preview-close.conf" ||
 # what was typed a moment before, a cell still being edited too, as a close
 # does, and the program ends cleanly at once.
 for signal in TERM HUP INT; do
-  step "start; a box and a cell typed, SIGTERM at once"
+  step "start; a box and a cell typed, SIG$signal at once"
+  # (Folders of the killed run in step 1 may stay; this run's goes with it.)
+  temp_before=$(find "$TEMP" -mindepth 1 | sort)
   start_program
   type_box "$main" $BOX_X $TEAM_Y "Team $signal"
   key Tab Tab Tab Tab Tab Tab
@@ -175,7 +177,8 @@ for signal in TERM HUP INT; do
   kill -"$signal" "$app_pid"
   wait_end "SIG$signal"
   { echo "0 Team Name|Team $signal"; echo "RowSource 1|Player $signal"; } | check_store "after SIG$signal"
-  [ -z "$(find "$TEMP" -mindepth 1)" ] || fail "SIG$signal left files in TEMP: $(find "$TEMP" -mindepth 1)"
+  [ "$(find "$TEMP" -mindepth 1 | sort)" = "$temp_before" ] ||
+    fail "SIG$signal left files in TEMP: $(find "$TEMP" -mindepth 1)"
 done
 
 cp "$work/app.log" "$artifacts/" 2>/dev/null
