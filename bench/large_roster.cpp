@@ -1,7 +1,7 @@
 // A roster of 10,000 players (and 27 and 1,000 for scale) through the three
 // places a large roster goes: the settings store (save and load), the grid
 // model (data() for a screenful, one edit) and the whole generation
-// (generateRoster with the picture). The peak resident set of the process is
+// (the workbook and its picture). The peak resident set of the process is
 // reported as the counter peak_rss_mb (it only grows, so run one benchmark
 // at a time with --benchmark_filter to see a single figure).
 
@@ -77,13 +77,14 @@ void BM_GenerateRoster(benchmark::State& state) {
     const roster::Roster roster = rosterOf(static_cast<int>(state.range(0)));
     QTemporaryDir scratch;
     workbook::GenerationOptions options;
-    options.picture = true;
     bool failed = false;
     for (auto _ : state) {
-        const workbook::Generation generation =
-            workbook::generateRoster(roster, scratch.path(), options);
-        failed = failed || !generation.succeeded() || !generation.picture;
-        benchmark::DoNotOptimize(generation.picture->constBits());
+        workbook::Generation generation =
+            workbook::generateWorkbook(roster, scratch.path(), options);
+        const QImage picture =
+            workbook::drawPicture(workbook::layOutPicture(generation), generation);
+        failed = failed || !generation.succeeded() || picture.isNull();
+        benchmark::DoNotOptimize(picture.constBits());
         QFile::remove(generation.workbookFile);
     }
     if (failed) state.SkipWithError("the generation reported an error");

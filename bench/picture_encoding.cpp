@@ -1,8 +1,7 @@
-// The sheet picture of the filled template (27, 1,000 and 10,000 players;
-// from about 680 players the picture is 16,384 px tall): drawn whole or in
-// strips, and encoded as PNG with each zlib level, strategy and row filter,
-// or as BMP. The encoders read an already drawn picture so that their own
-// cost shows; the counters give the file size.
+// The sheet picture of the filled template (27, 1,000 and 10,000 players):
+// drawn whole or in strips, and encoded as PNG or BMP. The encoders read an
+// already drawn picture so that their own cost shows; the counters give the
+// file size. Qt's own encoder is there for scale.
 //
 //   bench_picture_encoding --benchmark_filter=png
 
@@ -18,8 +17,8 @@
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/formula.h"
 #include "spreadsheet/render.h"
+#include "spreadsheet/render_file.h"
 #include "workbook/fill_template.h"
-#include "workbook/picture_file.h"
 #include "workbook/template_resource.h"
 
 using namespace kelvaron;
@@ -109,38 +108,24 @@ BENCHMARK(renderStrips)->ArgsProduct({{27, 10000}, {16, 64, 256}})->Unit(benchma
 
 void encodePng(benchmark::State& state) {
     const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
-    const workbook::PictureSource source = workbook::pictureSource(s.whole);
-    const workbook::PngSettings settings{
-        static_cast<int>(state.range(1)), static_cast<workbook::PngStrategy>(state.range(2)),
-        static_cast<workbook::PngFilter>(state.range(3)), static_cast<int>(state.range(5)),
-        static_cast<workbook::PngCompressor>(state.range(4))};
+    const ss::PictureSource source = ss::pictureSource(s.whole);
     qint64 bytes = 0;
     for (auto _ : state) {
         CountingDevice out;
-        workbook::writePng(out, source, settings);
+        ss::writePng(out, source);
         bytes = out.written;
     }
     state.counters["kB"] = static_cast<double>(bytes) / 1000;
     pixels(state, s.whole.size());
 }
-// players, level, strategy (Default, Filtered, Rle, HuffmanOnly), filter
-// (None, Sub, Up, MinSum, UpOnRepeats), compressor (Zlib, Fast), threads
-// (0: as used).
-BENCHMARK(encodePng)
-    ->ArgsProduct({{27, 10000}, {1}, {0}, {0}, {0, 1}, {1}})
-    ->ArgsProduct({{27, 10000}, {1}, {0}, {0}, {1}, {0}})
-    ->ArgsProduct({{27, 10000}, {1}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0}, {0}})
-    ->ArgsProduct({{27, 10000}, {3, 6}, {0, 2}, {2}, {0}, {0}})
-    ->ArgsProduct({{27, 10000}, {1, 2}, {0, 2}, {4}, {0}, {0}})
-    ->ArgsProduct({{27, 10000}, {1}, {0}, {2, 4}, {1}, {0}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(encodePng)->Arg(27)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void encodeBmp(benchmark::State& state) {
     const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
-    const workbook::PictureSource source = workbook::pictureSource(s.whole);
+    const ss::PictureSource source = ss::pictureSource(s.whole);
     for (auto _ : state) {
         CountingDevice out;
-        workbook::writeBmp(out, source);
+        ss::writeBmp(out, source);
     }
     pixels(state, s.whole.size());
 }
@@ -162,26 +147,17 @@ void encodeWithQt(benchmark::State& state) {
 }
 BENCHMARK(encodeWithQt)->ArgsProduct({{27, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The headless path: strips drawn and encoded as they come, the rows
-// compressed on that many threads (0: as PngSettings chooses),
-// by zlib or the fast compressor.
-// Wall time counts.
+// The headless path: strips drawn and encoded as they come.
 void drawAndEncodePng(benchmark::State& state) {
     const FilledSheet& s = filledSheet(static_cast<int>(state.range(0)));
-    const workbook::PictureSource source = workbook::pictureSource(*s.picture);
-    workbook::PngSettings settings;
-    settings.threads = static_cast<int>(state.range(1));
-    settings.compressor = static_cast<workbook::PngCompressor>(state.range(2));
+    const ss::PictureSource source = ss::pictureSource(*s.picture);
     for (auto _ : state) {
         CountingDevice out;
-        workbook::writePng(out, source, settings);
+        ss::writePng(out, source);
     }
     pixels(state, s.whole.size());
 }
-BENCHMARK(drawAndEncodePng)
-    ->ArgsProduct({{27, 1000, 10000}, {1, 2, 0}, {0, 1}})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(drawAndEncodePng)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,7 +35,6 @@ add_custom_target(docs ALL DEPENDS ${kelvaron_doc_build}/kelvaron.1.gz
                                    ${kelvaron_doc_build}/changelog.gz)
 
 install(TARGETS kelvaron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS kelvaron_gui LIBRARY DESTINATION ${KELVARON_MODULE_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${KELVARON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${KELVARON_APP_ID}.metainfo.xml

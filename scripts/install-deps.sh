@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libisal-dev
   fonts-urw-base35 fonts-liberation
   python3 python3-xlrd python3-xlwt
   libreoffice-calc-nogui libreoffice-draw-nogui poppler-utils

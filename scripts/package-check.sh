@@ -4,7 +4,7 @@
 # desktop-file-validate, the AppStream metadata through appstreamcli, the
 # manual page through man --warnings, the package through lintian (no
 # errors), and the unpacked program run (--version, and a headless
-# generation with the example team, whose picture loads the drawing module).
+# generation with the example team and its picture).
 #
 #   scripts/package-check.sh            (the tree in build/, or $BUILD_DIR)
 #
@@ -50,11 +50,9 @@ for f in usr/bin/kelvaron "usr/share/applications/$id.desktop" "usr/share/metain
   usr/share/doc/kelvaron/copyright usr/share/doc/kelvaron/changelog.gz; do
   [ -f "$unpacked/$f" ] || fail "the package has no /$f"
 done
-# The module for windows and pictures, which the picture below loads.
-modules=("$unpacked"/usr/lib/*/kelvaron/kelvaron-gui.so "$unpacked"/usr/lib/kelvaron/kelvaron-gui.so)
-found=0
-for m in "${modules[@]}"; do [ -f "$m" ] && found=1; done
-[ "$found" = 1 ] || fail "the package has no kelvaron-gui.so under /usr/lib"
+# One program: nothing of its own besides it under /usr/lib.
+[ -z "$(find "$unpacked/usr/lib" -name 'kelvaron*' 2>/dev/null)" ] ||
+  fail "the package installs files of its own under /usr/lib"
 
 # A new version needs its entries: the changelog's newest and an AppStream release.
 package_version=$(dpkg-deb -f "$deb" Version)

@@ -236,8 +236,7 @@ int runBatchCommand(const std::vector<std::string>& args) {
     const HeadlessSession session(needsDrawing(options.rosters.front().outputs));
     // Made once here, on the main thread: the options read the system
     // locale, which the workers then share read-only.
-    const workbook::GenerationOptions generationOptions =
-        generationOptionsFor(options.rosters.front().outputs);
+    const workbook::GenerationOptions generationOptions;
 
     const std::size_t total = options.rosters.size();
     BatchProgress progress(stderr, total, ::isatty(::fileno(stderr)) == 1);
@@ -282,7 +281,7 @@ int runBatchCommand(const std::vector<std::string>& args) {
     else if (failed > 0)
         std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; the others were written\n",
                      failed.load(), total);
-    return endOfCommand(done == total && failed == 0 ? kExitOk : kExitFailure);
+    return done == total && failed == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace kelvaron::app

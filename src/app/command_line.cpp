@@ -7,7 +7,7 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
-#include "app/gui_module.h"
+#include "app/desktop.h"
 
 namespace kelvaron::app {
 
@@ -89,7 +89,7 @@ int runCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "kelvaron: unknown command %s\n%s", first.c_str(), kUsage);
         return kExitUsage;
     }
-    return guiModule().runDesktop(argc, argv);
+    return runDesktop(argc, argv);
 }
 
 }  // namespace kelvaron::app

@@ -10,10 +10,9 @@ namespace kelvaron::app {
 
 void generateAndPreview(const roster::Roster& roster, const QString& scratchFolder,
                         PreviewTarget& preview, const std::function<void()>& hideMainWindow,
-                        workbook::GenerationOptions options) {
-    options.picture = true;
-    const workbook::Generation generation =
-        workbook::generateRoster(roster, scratchFolder, options);
+                        const workbook::GenerationOptions& options) {
+    workbook::Generation generation = workbook::generateWorkbook(roster, scratchFolder, options);
+    const QImage picture = workbook::drawPicture(workbook::layOutPicture(generation), generation);
     for (const shell::TrapReport& report : generation.failures)
         shell::ReportApplicationError(report);
 
@@ -21,8 +20,6 @@ void generateAndPreview(const roster::Roster& roster, const QString& scratchFold
     trap(184, [&] {
         // Without a picture the preview opens empty rather than showing an
         // earlier roster.
-        const QImage none;
-        const QImage& picture = generation.picture ? *generation.picture : none;
         preview.setPicture(picture,
                            workbook::playerRowsNeeded(roster) > workbook::kTemplatePlayerRows);
         if (picture.isNull()) throw std::runtime_error("There is no picture of the roster to show");

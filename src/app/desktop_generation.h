@@ -33,6 +33,6 @@ class PreviewTarget {
 // always opens.
 void generateAndPreview(const roster::Roster& roster, const QString& scratchFolder,
                         PreviewTarget& preview, const std::function<void()>& hideMainWindow,
-                        workbook::GenerationOptions options = {});
+                        const workbook::GenerationOptions& options = {});
 
 }  // namespace kelvaron::app

@@ -4,14 +4,10 @@
 // written whole or not at all.
 
 #include <cstdio>
-#include <exception>
-#include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/arguments.h"
 #include "app/commands.h"
-#include "app/gui_module.h"
 #include "app/headless_outputs.h"
 #include "app/headless_run.h"
 #include "roster/example_roster.h"
@@ -155,66 +151,22 @@ std::optional<int> loadRoster(const GenerateOptions& options, roster::Roster& ro
     return std::nullopt;
 }
 
-// The roster read and its workbook generated: the first stage of the run.
-struct Prepared {
-    roster::Roster roster;
-    std::optional<int> exitCode;  // set when the roster could not be used
-    std::unique_ptr<HeadlessRun> run;
-};
-
-void prepare(const GenerateOptions& options, const workbook::GenerationOptions& generation,
-             Prepared& prepared) {
-    prepared.exitCode = loadRoster(options, prepared.roster);
-    if (!prepared.exitCode)
-        prepared.run = std::make_unique<HeadlessRun>(prepared.roster, options.outputs, generation);
-}
-
 }  // namespace
 
 int runGenerateCommand(const std::vector<std::string>& args) {
     GenerateOptions options;
     if (auto code = parseArguments(args, options)) return *code;
 
-    const bool drawing = needsDrawing(options.outputs);
-    // Starting Qt Gui and loading its fonts takes about as long as reading a
-    // long roster and generating its workbook, which need neither: with a
-    // picture or a PDF to draw, a second thread does those meanwhile. The
-    // saved roster is read once the application is there (the settings
-    // store's place may depend on it).
-    const bool overlap = drawing && options.source != GenerateOptions::Source::Saved;
-    HeadlessSession session(drawing, /*startNow=*/!overlap);
-    const workbook::GenerationOptions generation = generationOptionsFor(options.outputs);
-    Prepared prepared;
-    if (overlap) {
-        std::exception_ptr failed;
-        std::thread worker([&] {
-            try {
-                prepare(options, generation, prepared);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        // Meanwhile this thread loads the drawing module and with it the
-        // graphics libraries, starts Qt Gui while fontconfig reads its
-        // configuration on a third thread, and loads the template's fonts:
-        // it draws.
-        const GuiModule& gui = guiModule();
-        std::thread fontConfiguration(gui.startFontConfiguration);
-        session.startApplication();
-        fontConfiguration.join();
-        gui.loadTemplateFonts();
-        worker.join();
-        if (failed) std::rethrow_exception(failed);
-    } else {
-        prepare(options, generation, prepared);
-    }
-    if (prepared.exitCode) return *prepared.exitCode;
-
-    if (auto failed = prepared.run->finish()) {
+    // The application object first, on this thread: the saved roster's
+    // store and the drawing need it.
+    const HeadlessSession session(needsDrawing(options.outputs));
+    roster::Roster roster;
+    if (auto code = loadRoster(options, roster)) return *code;
+    if (auto failed = generateAndWrite(roster, options.outputs, {})) {
         for (const shell::TrapReport& report : failed->steps) printReport(report);
         return failure(failed->file, failed->reason);
     }
-    return endOfCommand(kExitOk);
+    return kExitOk;
 }
 
 }  // namespace kelvaron::app

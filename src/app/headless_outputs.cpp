@@ -1,13 +1,13 @@
 #include "app/headless_outputs.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <span>
 #include <utility>
 #include <vector>
 
-#include "app/gui_module.h"
-#include "app/headless_run.h"
 #include "shell/file_helpers.h"
+#include "spreadsheet/render.h"
 
 namespace kelvaron::app {
 
@@ -35,18 +35,12 @@ std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) 
 
 }  // namespace
 
-workbook::GenerationOptions generationOptionsFor(const HeadlessOutputs& outputs) {
-    workbook::GenerationOptions options;
-    // The picture file is drawn strip by strip as it is encoded; no whole
-    // image is needed.
-    options.pictureStrips = !outputs.picture.isEmpty();
-    return options;
-}
-
 std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& generation,
+                                                  const workbook::SheetPicture& picture,
                                                   const roster::Roster& roster,
                                                   const HeadlessOutputs& outputs) {
-    MadeFiles files;
+    // Files made in memory, written once all of them could be made.
+    std::vector<std::pair<QString, QByteArray>> files;
 
     if (!outputs.workbook.isEmpty()) {
         QFile workbookFile(generation.workbookFile);
@@ -55,11 +49,26 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
         files.emplace_back(outputs.workbook, workbookFile.readAll());
     }
 
-    // The picture is made while it is written, so it goes before the other
-    // files: when it cannot be made, nothing has been written.
-    if (needsDrawing(outputs))
-        if (auto failed = guiModule().makeDrawnOutputs(generation, roster, outputs, files))
-            return failed;
+    if (!outputs.pdf.isEmpty()) {
+        const QString title =
+            roster.team.trimmed().isEmpty() ? QStringLiteral("Team roster") : roster.team.trimmed();
+        try {
+            files.emplace_back(outputs.pdf, workbook::generationPdf(generation, title));
+        } catch (const std::exception& e) {
+            return OutputFailure{outputs.pdf, QString::fromUtf8(e.what())};
+        }
+    }
+
+    if (!outputs.picture.isEmpty()) {
+        if (!picture)
+            return OutputFailure{outputs.picture,
+                                 QStringLiteral("the sheet has no picture (the roster is empty)")};
+        try {
+            workbook::writePictureFile(outputs.picture, *picture);
+        } catch (const std::exception& e) {
+            return OutputFailure{outputs.picture, reasonOnly(outputs.picture, e)};
+        }
+    }
 
     for (const auto& [path, bytes] : files)
         if (auto error = writeWhole(path, bytes)) return OutputFailure{path, *error};

@@ -1,14 +1,12 @@
 #include "app/headless_run.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 
-#include "app/gui_module.h"
 #include "shell/user_interaction.h"
+#include "workbook/picture_generation.h"
 #include "workbook/scratch_files.h"
 
 namespace kelvaron::app {
@@ -30,32 +28,26 @@ bool needsDrawing(const HeadlessOutputs& outputs) {
 }
 
 struct HeadlessSession::State {
-    bool drawing = false;
     // Nothing of a headless run asks or shows anything; should a notice
     // still come, it goes to stderr and a question takes its default answer.
     shell::StderrUserInteraction interaction;
     std::unique_ptr<QCoreApplication> app;
 };
 
-HeadlessSession::HeadlessSession(bool drawing, bool startNow) : state_(std::make_unique<State>()) {
-    state_->drawing = drawing;
-    // The picture and the PDF are drawn with Qt Gui, on no display.
-    if (drawing && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>()) {
     qInstallMessageHandler(quietMessageHandler);
     shell::setUserInteraction(&state_->interaction);
-    if (startNow) startApplication();
-}
-
-void HeadlessSession::startApplication() {
-    if (QCoreApplication::instance()) return;
+    if (QCoreApplication::instance()) return;  // a test's application
     static int argc = 1;
     static char name[] = "kelvaron";
     static char* argv[] = {name, nullptr};
-    if (state_->drawing)
-        state_->app = guiModule().makeGuiApplication(argc, argv);
-    else
+    if (drawing) {
+        // The picture and the PDF are drawn with Qt Gui, on no display.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        state_->app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
         state_->app = std::make_unique<QCoreApplication>(argc, argv);
+    }
 }
 
 HeadlessSession::~HeadlessSession() {
@@ -75,15 +67,19 @@ QString importSummaryText(const roster::ImportSummary& summary) {
     return text;
 }
 
-struct HeadlessRun::State {
-    const roster::Roster& roster;
-    HeadlessOutputs outputs;
-    std::optional<QTemporaryDir> folder;
-    workbook::Generation generation;
-    std::optional<HeadlessFailure> failure;
+std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
+                                                const HeadlessOutputs& outputs,
+                                                const workbook::GenerationOptions& options) {
+    QTemporaryDir folder(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
+    if (!folder.isValid())
+        return HeadlessFailure{workbook::temporaryFolder(), folder.errorString(), {}};
 
-    // The failure of the generation's steps, named after the first output.
-    HeadlessFailure generationFailure() {
+    workbook::Generation generation = workbook::generateWorkbook(roster, folder.path(), options);
+    workbook::SheetPicture picture;
+    if (generation.succeeded() && !outputs.picture.isEmpty())
+        picture = workbook::layOutPicture(generation);
+    if (!generation.succeeded()) {
+        // Named after the first output.
         const QString& named = !outputs.workbook.isEmpty() ? outputs.workbook
                                : !outputs.pdf.isEmpty()    ? outputs.pdf
                                                            : outputs.picture;
@@ -92,61 +88,9 @@ struct HeadlessRun::State {
             QStringLiteral("the generation failed: ") + generation.failures.front().description,
             std::move(generation.failures)};
     }
-};
-
-HeadlessRun::HeadlessRun(const roster::Roster& roster, const HeadlessOutputs& outputs,
-                         const workbook::GenerationOptions& options)
-    : state_(new State{roster, outputs, std::nullopt, {}, std::nullopt}) {
-    state_->folder.emplace(workbook::temporaryFolder() + QStringLiteral("/kelvaron-XXXXXX"));
-    if (!state_->folder->isValid()) {
-        state_->failure =
-            HeadlessFailure{workbook::temporaryFolder(), state_->folder->errorString(), {}};
-        return;
-    }
-    workbook::GenerationOptions twoStages = options;
-    twoStages.layOutLater = true;
-    state_->generation = workbook::generateWorkbook(roster, state_->folder->path(), twoStages);
-    if (!state_->generation.succeeded()) state_->failure = state_->generationFailure();
-}
-
-HeadlessRun::~HeadlessRun() = default;
-
-std::optional<HeadlessFailure> HeadlessRun::finish() {
-    State& s = *state_;
-    if (!s.failure) {
-        if (s.generation.savedWorkbook) guiModule().layOutPictureStrips(s.generation);
-        if (!s.generation.succeeded())
-            s.failure = s.generationFailure();
-        else if (auto error = writeHeadlessOutputs(s.generation, s.roster, s.outputs))
-            s.failure = HeadlessFailure{error->file, error->reason, {}};
-    }
-    s.folder.reset();
-    return std::move(s.failure);
-}
-
-std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
-                                                const HeadlessOutputs& outputs,
-                                                const workbook::GenerationOptions& options) {
-    return HeadlessRun(roster, outputs, options).finish();
-}
-
-namespace {
-std::atomic<bool> commandEndsProcess{false};
-}
-
-void setCommandEndsProcess(bool ends) { commandEndsProcess = ends; }
-
-int endOfCommand(int code) {
-#if defined(__SANITIZE_ADDRESS__)
-    return code;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return code;
-#endif
-#endif
-    if (!commandEndsProcess) return code;
-    std::fflush(nullptr);
-    std::_Exit(code);
+    if (auto error = writeHeadlessOutputs(generation, picture, roster, outputs))
+        return HeadlessFailure{error->file, error->reason, {}};
+    return std::nullopt;
 }
 
 }  // namespace kelvaron::app

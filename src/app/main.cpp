@@ -5,10 +5,5 @@
 //   kelvaron generate ...        see `kelvaron --help`
 
 #include "app/command_line.h"
-#include "app/headless_run.h"
 
-int main(int argc, char** argv) {
-    // A headless command may end the process as soon as its files are written.
-    kelvaron::app::setCommandEndsProcess(true);
-    return kelvaron::app::runCommandLine(argc, argv);
-}
+int main(int argc, char** argv) { return kelvaron::app::runCommandLine(argc, argv); }

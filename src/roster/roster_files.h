@@ -56,12 +56,9 @@ RosterImport readRosterFile(const QString& path);
 // The same for the bytes of a file; `fileName` tells JSON by its extension.
 RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName);
 
-// The strict JSON roster.
+// The strict JSON roster, read through Qt's JSON document, which names
+// every fault.
 Roster parseRosterJson(const QByteArray& bytes);
-// The same through Qt's JSON document alone, which names every fault;
-// parseRosterJson reads the usual files a quicker way (roster_json_quick.h)
-// to the same roster.
-Roster readRosterJsonDocument(const QByteArray& bytes);
 
 // Checks the limits: a box over 32,767 characters or a player field over
 // 1,024 is an error naming the player and the field.

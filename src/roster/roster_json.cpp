@@ -6,7 +6,6 @@
 #include <QJsonParseError>
 
 #include "roster/roster_files.h"
-#include "roster/roster_json_quick.h"
 
 namespace kelvaron::roster {
 
@@ -56,14 +55,6 @@ void rejectUnknownKeys(const QJsonObject& object, const QStringList& known, cons
 }  // namespace
 
 Roster parseRosterJson(const QByteArray& bytes) {
-    if (std::optional<Roster> quick = quickRosterJson(bytes)) {
-        checkRosterLimits(*quick);
-        return std::move(*quick);
-    }
-    return readRosterJsonDocument(bytes);
-}
-
-Roster readRosterJsonDocument(const QByteArray& bytes) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)

@@ -150,13 +150,10 @@ QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& wan
     const Range range = rangeOnSheet(wanted);
     if (range.lastRow < range.firstRow || range.lastCol < range.firstCol) return {};
     const SheetMetrics m = sheetMetrics(workbook);
-    long long width = 0, height = 0;
-    for (int c = range.firstCol; c <= range.lastCol && width < kMaxPicturePixels; ++c)
-        width += m.columnWidthPixels(sheet, c);
-    for (int r = range.firstRow; r <= range.lastRow && height < kMaxPicturePixels; ++r)
-        height += m.rowHeightPixels(sheet, r);
-    return QSize(static_cast<int>(std::min<long long>(width, kMaxPicturePixels)),
-                 static_cast<int>(std::min<long long>(height, kMaxPicturePixels)));
+    int width = 0, height = 0;
+    for (int c = range.firstCol; c <= range.lastCol; ++c) width += m.columnWidthPixels(sheet, c);
+    for (int r = range.firstRow; r <= range.lastRow; ++r) height += m.rowHeightPixels(sheet, r);
+    return QSize(width, height);
 }
 
 void loadFonts(const Workbook& workbook) {
@@ -229,10 +226,13 @@ void RangePicture::drawStrip(QImage& image, int stripTop) const {
     painter.translate(0, -stripTop);
 
     // Fills: a merged block takes its top-left cell's fill.
-    for (const RangeLayout::Block& bl : layout.blocks) {
-        const QRect r = cellRect(bl.i0, bl.j0, bl.i1, bl.j1);
+    const auto firstBlock =
+        std::lower_bound(layout.blocks.begin(), layout.blocks.end(), firstRow - layout.tallestBlock,
+                         [](const RangeLayout::Block& bl, int row) { return bl.i0 < row; });
+    for (auto bl = firstBlock; bl != layout.blocks.end() && bl->i0 < endRow; ++bl) {
+        const QRect r = cellRect(bl->i0, bl->j0, bl->i1, bl->j1);
         if (!reaches(r)) continue;
-        if (auto c = fillColor(wb, displayStyle(bl.i0, bl.j0).fill)) painter.fillRect(r, *c);
+        if (auto c = fillColor(wb, displayStyle(bl->i0, bl->j0).fill)) painter.fillRect(r, *c);
     }
     for (int i = firstRow; i < endRow; ++i)
         for (int j = 0; j < nc; ++j) {
@@ -263,9 +263,12 @@ void RangePicture::drawStrip(QImage& image, int stripTop) const {
     }
 
     // Text, each piece clipped to its cell or the cells it overflows into.
-    for (const TextJob& job : layout.jobs) {
-        if (!reaches(job.clip)) continue;
-        drawTextJob(painter, job, job.font->font);
+    const auto firstJob =
+        std::lower_bound(layout.jobs.begin(), layout.jobs.end(), stripTop - layout.tallestJob,
+                         [](const TextJob& job, int top) { return job.clip.top() < top; });
+    for (auto job = firstJob; job != layout.jobs.end() && job->clip.top() < stripEnd; ++job) {
+        if (!reaches(job->clip)) continue;
+        drawTextJob(painter, *job, job->font->font);
     }
 
     painter.end();

@@ -15,9 +15,6 @@ namespace detail {
 class RangeLayout;
 }
 
-// Pictures are at most this many pixels wide and high; a larger block is
-// drawn up to this size (the workbook itself is not changed).
-inline constexpr int kMaxPicturePixels = 16384;
 // Twips per pixel at 96 dpi.
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -58,7 +55,7 @@ std::optional<Range> pictureRange(const Sheet& sheet);
 // The part of `range` that lies on the sheet (empty when none does).
 Range rangeOnSheet(const Range& range);
 
-// Size in pixels of the picture of `range` (limited to kMaxPicturePixels).
+// Size in pixels of the picture of `range`.
 QSize pictureSize(const Workbook& workbook, const Sheet& sheet, const Range& range);
 
 // Loads every font the styles of `workbook` name, for drawing on this
@@ -68,9 +65,9 @@ void loadFonts(const Workbook& workbook);
 // The picture of `range` of `sheet` on a white background: gridlines only
 // when the sheet shows them, fills, borders, merged blocks drawn as one
 // cell, fonts, alignment, wrapping, clipping and text overflowing into empty
-// neighbours; numbers too wide for their cell show as "#". Pictures are at
-// most kMaxPicturePixels in each direction. An empty range
-// (lastRow < firstRow or lastCol < firstCol) gives a null image.
+// neighbours; numbers too wide for their cell show as "#". An empty range
+// (lastRow < firstRow or lastCol < firstCol), or a picture too large for
+// the memory there is, gives a null image.
 QImage renderRange(const Workbook& workbook, const Sheet& sheet, const Range& range);
 
 // The picture renderRange draws, laid out once and drawn in horizontal
@@ -96,7 +93,8 @@ class RangePicture {
     // RGB32 image as wide as the picture whose rows all lie in the picture.
     // Throws std::invalid_argument otherwise.
     void drawStrip(QImage& strip, int top) const;
-    // The whole picture in one image; null when isNull().
+    // The whole picture in one image; null when isNull() or when there is
+    // not the memory for it.
     QImage image() const;
 
   private:

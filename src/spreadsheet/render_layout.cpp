@@ -31,14 +31,13 @@ QColor mix(Rgb a, Rgb b, double share) {
     return QColor(m(a.r, b.r), m(a.g, b.g), m(a.b, b.b));
 }
 
-// Pixel edges of the rows or columns of a range, up to the picture limit:
-// edges[i] is where the i-th one starts; the list ends after the last one
-// that starts inside the picture.
+// Pixel edges of the rows or columns of a range: edges[i] is where the i-th
+// one starts, and the last edge is where the last one ends.
 template <class SizeOf>
 std::vector<int> edgesOf(int first, int last, SizeOf sizeOf) {
     std::vector<int> edges{0};
-    for (int i = first; i <= last && edges.back() < kMaxPicturePixels; ++i)
-        edges.push_back(edges.back() + sizeOf(i));
+    edges.reserve(static_cast<std::size_t>(last - first + 2));
+    for (int i = first; i <= last; ++i) edges.push_back(edges.back() + sizeOf(i));
     return edges;
 }
 
@@ -136,14 +135,18 @@ RangeLayout::RangeLayout(const Workbook& workbook, const Sheet& s, const Range& 
                    [&](int c) { return metrics.columnWidthPixels(sheet, c); });
     rowY = edgesOf(range.firstRow, range.lastRow,
                    [&](int row) { return metrics.rowHeightPixels(sheet, row); });
-    width = std::min(colX.back(), kMaxPicturePixels);
-    height = std::min(rowY.back(), kMaxPicturePixels);
+    width = colX.back();
+    height = rowY.back();
     nc = static_cast<int>(colX.size()) - 1;
     nr = static_cast<int>(rowY.size()) - 1;
 
-    // Merged blocks in view, and for each cell the block it belongs to.
+    // Merged blocks in view, top to bottom, and for each cell the block it
+    // belongs to.
+    std::vector<Range> merges = sheet.merges;
+    std::stable_sort(merges.begin(), merges.end(),
+                     [](const Range& a, const Range& b) { return a.firstRow < b.firstRow; });
     blockOf_.assign(static_cast<std::size_t>(nr) * nc, -1);
-    for (const Range& m : sheet.merges) {
+    for (const Range& m : merges) {
         int i0 = std::max(m.firstRow, range.firstRow) - range.firstRow;
         int j0 = std::max(m.firstCol, range.firstCol) - range.firstCol;
         int i1 = std::min(m.lastRow - range.firstRow, nr - 1);
@@ -158,6 +161,13 @@ RangeLayout::RangeLayout(const Workbook& workbook, const Sheet& s, const Range& 
     }
     coveredRight.assign(static_cast<std::size_t>(nr) * nc, 0);
     layOutText();
+    // A strip finds what reaches it by a search from its top instead of a
+    // walk over the whole sheet.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const TextJob& a, const TextJob& b) {
+        return a.clip.top() < b.clip.top();
+    });
+    for (const TextJob& job : jobs) tallestJob = std::max(tallestJob, job.clip.height());
+    for (const Block& bl : blocks) tallestBlock = std::max(tallestBlock, bl.i1 - bl.i0 + 1);
 }
 
 const Cell* RangeLayout::cellAt(int i, int j) const {

@@ -70,8 +70,10 @@ class RangeLayout {
     std::vector<int> rowY;
     int nc = 0, nr = 0;  // columns and rows drawn
     int width = 0, height = 0;
-    std::vector<Block> blocks;
-    std::vector<TextJob> jobs;
+    std::vector<Block> blocks;       // by their first row
+    std::vector<TextJob> jobs;       // by the top of their clip
+    int tallestJob = 0;              // pixels of the highest clip
+    int tallestBlock = 0;            // rows of the highest block
     std::vector<char> coveredRight;  // gridline hidden by overflowing text
 
     int block(int i, int j) const { return blockOf_[static_cast<std::size_t>(i) * nc + j]; }

@@ -32,7 +32,7 @@ QString generationLabel() { return shell::locationLabel("Invoice", "GenerateRepo
 QString pictureExportLabel() { return shell::locationLabel("Excel1", "saveCellsActivesheet"); }
 
 Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
-                            const GenerationOptions& options, const PictureStep& pictureStep) {
+                            const GenerationOptions& options) {
     Generation result;
     const shell::TrapReporter reporter = shell::collectInto(result.failures);
     shell::Trap trap(generationLabel(), reporter);
@@ -72,15 +72,10 @@ Generation generateWorkbook(const roster::Roster& roster, const QString& scratch
             throw;
         }
     });
-    // The picture shows the saved workbook: without one there is no picture,
-    // and the preview opens empty rather than showing a roster it cannot save.
-    if ((options.picture || options.pictureStrips) && saved) {
-        // The workbook moves into the picture's keeping: nothing after this
-        // reads it.
-        result.savedWorkbook = std::make_shared<const Workbook>(std::move(*book));
-        book.reset();
-        if (pictureStep && !options.layOutLater) pictureStep(result);
-    }
+    // The later stages show the saved workbook: without one there is no
+    // picture, and the preview opens empty rather than showing a roster it
+    // cannot save.
+    if (saved) result.workbook = std::make_shared<const Workbook>(std::move(*book));
     trap(194, [&] { QFile::remove(templateFile); });
     return result;
 }

@@ -1,14 +1,13 @@
 #include "workbook/picture_generation.h"
 
-#include <QImage>
-#include <exception>
-#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
-#include "spreadsheet/biff8.h"
+#include "shell/file_helpers.h"
 #include "spreadsheet/render.h"
-#include "workbook/template_resource.h"
+#include "spreadsheet/render_file.h"
+#include "workbook/roster_pdf.h"
 
 namespace kelvaron::workbook {
 
@@ -16,33 +15,6 @@ namespace {
 
 using spreadsheet::Error;
 using spreadsheet::Workbook;
-
-// The laid-out picture of the sheet's used range, from A1. Steps 100 to 110
-// of the picture export: nothing is laid out when the used range ends in
-// row 1 or column A. `make` builds the picture of the sheet's area.
-template <class Make>
-auto layOutPicture(const Workbook& book, const shell::TrapReporter& reporter, Make make)
-    -> decltype(make(std::declval<const spreadsheet::Sheet&>(),
-                     std::declval<const spreadsheet::Range&>())) {
-    shell::Trap trap(pictureExportLabel(), reporter);
-    const spreadsheet::Sheet* sheet = nullptr;
-    std::optional<spreadsheet::Range> used;
-    trap(100, [&] { sheet = &book.sheets().at(static_cast<std::size_t>(book.activeSheet)); });
-    trap(102, [&] {
-        if (!sheet) throw Error("Object variable not set: no active sheet");
-        used = sheet->usedRange();
-    });
-    if (!used || used->lastRow < 1 || used->lastCol < 1) return {};  // 106
-    decltype(make(*sheet, *used)) picture{};
-    trap(110, [&] {
-        const std::optional<spreadsheet::Range> area = spreadsheet::pictureRange(*sheet);
-        if (area) picture = make(*sheet, *area);
-        if (!picture || picture->isNull())
-            throw Error("Cannot draw a picture of " + spreadsheet::rangeAddress(*used) +
-                        ": there is nothing to draw");
-    });
-    return picture;
-}
 
 // The saved workbook and its picture's layout, kept together: the layout
 // refers to the workbook's sheet.
@@ -54,46 +26,61 @@ struct LaidOutWorkbook {
 
 }  // namespace
 
-Generation generateRoster(const roster::Roster& roster, const QString& scratchFolder,
-                          const GenerationOptions& options) {
-    return generateWorkbook(roster, scratchFolder, options, [&options](Generation& generation) {
-        if (options.picture) drawPicture(generation);
-        if (options.pictureStrips)
-            layOutPictureStrips(generation);
-        else
-            generation.savedWorkbook.reset();
+SheetPicture layOutPicture(Generation& generation) {
+    if (!generation.workbook) return nullptr;
+    auto owner = std::make_shared<LaidOutWorkbook>(generation.workbook);
+    const Workbook& book = *owner->book;
+    // The picture of the sheet's used range, from A1: nothing is laid out
+    // when the used range ends in row 1 or column A.
+    shell::Trap trap(pictureExportLabel(), shell::collectInto(generation.failures));
+    const spreadsheet::Sheet* sheet = nullptr;
+    std::optional<spreadsheet::Range> used;
+    trap(100, [&] { sheet = &book.sheets().at(static_cast<std::size_t>(book.activeSheet)); });
+    trap(102, [&] {
+        if (!sheet) throw Error("Object variable not set: no active sheet");
+        used = sheet->usedRange();
     });
+    if (!used || used->lastRow < 1 || used->lastCol < 1) return nullptr;  // 106
+    SheetPicture laidOut;
+    trap(110, [&] {
+        if (const std::optional<spreadsheet::Range> area = spreadsheet::pictureRange(*sheet)) {
+            owner->picture.emplace(book, *sheet, *area);
+            if (!owner->picture->isNull()) laidOut = SheetPicture(owner, &*owner->picture);
+        }
+        if (!laidOut)
+            throw Error("Cannot draw a picture of " + spreadsheet::rangeAddress(*used) +
+                        ": there is nothing to draw");
+    });
+    return laidOut;
 }
 
-void drawPicture(Generation& generation) {
-    if (!generation.savedWorkbook) return;
-    const Workbook& book = *generation.savedWorkbook;
-    auto whole = layOutPicture(
-        book, shell::collectInto(generation.failures), [&](const auto& sheet, const auto& area) {
-            return std::optional<QImage>(spreadsheet::RangePicture(book, sheet, area).image());
+QImage drawPicture(const SheetPicture& picture, Generation& generation) {
+    if (!picture) return QImage();
+    QImage image = picture->image();
+    if (image.isNull()) {
+        shell::Trap trap(pictureExportLabel(), shell::collectInto(generation.failures));
+        trap(110, [&] {
+            throw Error("Cannot draw a picture of " + std::to_string(picture->size().width()) +
+                        " x " + std::to_string(picture->size().height()) +
+                        " pixels: there is not enough memory");
         });
-    if (whole) generation.picture = std::make_shared<const QImage>(std::move(*whole));
-}
-
-void layOutPictureStrips(Generation& generation) {
-    if (!generation.savedWorkbook) return;
-    auto owner = std::make_shared<LaidOutWorkbook>(std::move(generation.savedWorkbook));
-    generation.savedWorkbook.reset();
-    auto laidOut = layOutPicture(*owner->book, shell::collectInto(generation.failures),
-                                 [&](const auto& sheet, const auto& area) {
-                                     owner->picture.emplace(*owner->book, sheet, area);
-                                     return &*owner->picture;
-                                 });
-    if (laidOut)
-        generation.pictureStrips = std::shared_ptr<const spreadsheet::RangePicture>(owner, laidOut);
-}
-
-void loadTemplateFonts() {
-    try {
-        spreadsheet::loadFonts(spreadsheet::biff8::readWorkbook(templateBytes()));
-    } catch (const std::exception&) {
-        // Nothing loaded: the generation reads the template again and says why.
     }
+    return image;
+}
+
+void writePictureFile(const QString& path, const spreadsheet::RangePicture& picture) {
+    if (!spreadsheet::isPictureFileName(path))
+        throw std::runtime_error("Cannot write " + path.toStdString() +
+                                 ": a picture is a .png or .bmp file");
+    const spreadsheet::PictureSource source = spreadsheet::pictureSource(picture);
+    shell::WriteFileReplacing(
+        path, [&](QIODevice& file) { return spreadsheet::writePicture(file, path, source); },
+        /*syncToDisk=*/true);
+}
+
+QByteArray generationPdf(const Generation& generation, const QString& title) {
+    if (!generation.workbook) throw Error("There is no saved workbook to print");
+    return workbookPdf(*generation.workbook, title);
 }
 
 }  // namespace kelvaron::workbook

@@ -1,32 +1,43 @@
 #pragma once
-// The picture of a generated roster workbook, drawn with Qt Gui: the whole
-// image for the preview, or a layout drawn a few rows at a time into a
-// picture file. Needs Qt Gui started (a QGuiApplication) and its fonts.
+// The later stages of a generation that draw, with Qt Gui: the picture of
+// the saved sheet laid out once, then drawn whole (the preview) or strip by
+// strip into a picture file, and the sheet printed to a PDF. Needs a
+// QGuiApplication.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <memory>
 
 #include "workbook/generation.h"
 
+namespace kelvaron::spreadsheet {
+class RangePicture;
+}
+
 namespace kelvaron::workbook {
 
-// generateWorkbook with the picture the options ask for made in its place:
-// the whole image (options.picture) and the strips' layout
-// (options.pictureStrips, unless options.layOutLater).
-Generation generateRoster(const roster::Roster& roster, const QString& scratchFolder,
-                          const GenerationOptions& options = {});
+// The laid-out picture of a saved roster sheet; it keeps the workbook it
+// draws. Drawing is const: one thread at a time per picture.
+using SheetPicture = std::shared_ptr<const spreadsheet::RangePicture>;
 
-// Draws the picture of the generation's saved workbook as one image and sets
-// picture (steps 100 to 110 of the picture export); a failed step goes into
-// failures. Nothing happens without a saved workbook, which stays.
-void drawPicture(Generation& generation);
+// Lays out the picture of the generation's saved workbook (steps 100 to 110
+// of the picture export); a failed step goes into the generation's
+// failures. Null without a saved workbook, or when a step failed.
+SheetPicture layOutPicture(Generation& generation);
 
-// Lays out the picture of the generation's saved workbook for drawing in
-// strips (steps 100 to 110 of the picture export) and sets pictureStrips;
-// a failed step goes into failures. Nothing happens without a saved
-// workbook, which moves into the layout's keeping.
-void layOutPictureStrips(Generation& generation);
+// The whole picture in one image; a null image (and a failure under step
+// 110) when it cannot be drawn.
+QImage drawPicture(const SheetPicture& picture, Generation& generation);
 
-// Loads the fonts the template's styles name, for drawing on this thread
-// (see spreadsheet::loadFonts); a template that cannot be read loads
-// nothing (its generation reports that).
-void loadTemplateFonts();
+// Writes the picture to `path`, PNG or BMP by its extension, drawn and
+// encoded a strip at a time, whole or not at all and synced to the disk.
+// Throws std::runtime_error "Cannot write PATH: <reason>" when it fails;
+// the old file, if any, is left as it was.
+void writePictureFile(const QString& path, const spreadsheet::RangePicture& picture);
+
+// The PDF of the generation's saved sheet, titled `title` (see
+// roster_pdf.h). Throws spreadsheet::Error when there is no saved workbook.
+QByteArray generationPdf(const Generation& generation, const QString& title);
 
 }  // namespace kelvaron::workbook

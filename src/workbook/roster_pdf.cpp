@@ -19,7 +19,10 @@ const spreadsheet::Sheet& activeSheetOf(const spreadsheet::Workbook& book) {
 }  // namespace
 
 QByteArray workbookPdf(const QString& workbookFile, const QString& title) {
-    const spreadsheet::Workbook book = openWorkbookFile(workbookFile);
+    return workbookPdf(openWorkbookFile(workbookFile), title);
+}
+
+QByteArray workbookPdf(const spreadsheet::Workbook& book, const QString& title) {
     return spreadsheet::sheetToPdf(book, activeSheetOf(book), title);
 }
 

@@ -6,6 +6,8 @@
 #include <QPagedPaintDevice>
 #include <QString>
 
+#include "spreadsheet/model.h"
+
 namespace kelvaron::workbook {
 
 // The PDF of the active sheet of the workbook file, titled `title`: vector
@@ -14,6 +16,8 @@ namespace kelvaron::workbook {
 // Throws spreadsheet::Error with a human description when the file cannot
 // be read or there is nothing to print.
 QByteArray workbookPdf(const QString& workbookFile, const QString& title);
+// The same for a workbook in memory.
+QByteArray workbookPdf(const spreadsheet::Workbook& book, const QString& title);
 
 // Writes that PDF to `pdfFile`, whole or not at all. Throws
 // spreadsheet::Error "Cannot save <file>: <reason>" (or the reading failure).

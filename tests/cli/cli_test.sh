@@ -209,22 +209,29 @@ if [ "$code" = 0 ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ] || ! grep -q 'k
   failures=$((failures + 1))
 fi
 
-# A run that writes workbooks alone needs no graphics: the program without
-# its drawing module beside it still writes them (and loads none of Qt Gui's
-# libraries), and a picture says what is missing.
+# The program is one executable: copied alone into another folder it still
+# writes the workbook and the picture.
 alone=$scratch/alone
 mkdir -p "$alone"
 cp "$kelvaron" "$alone/kelvaron"
-out=$(LD_DEBUG=files "$alone/kelvaron" generate --sample --output "$scratch/alone.xls" 2>&1)
-[ -s "$scratch/alone.xls" ] || { echo "FAIL: the program alone wrote no workbook: $out"; failures=$((failures + 1)); }
-if grep -q 'libQt6Gui' <<<"$out"; then
-  echo "FAIL: a workbook-only run loaded Qt Gui"
-  failures=$((failures + 1))
-fi
-kelvaron=$alone/kelvaron
-expect 1 'module for windows and pictures \(kelvaron-gui.so\) cannot be loaded' -- \
-  generate --sample --picture "$scratch/alone.png"
-[ -e "$scratch/alone.png" ] && { echo "FAIL: a picture was written without the module"; failures=$((failures + 1)); }
+out=$("$alone/kelvaron" generate --sample --output "$scratch/alone.xls" --picture "$scratch/alone.png" 2>&1)
+[ -s "$scratch/alone.xls" ] && [ -s "$scratch/alone.png" ] ||
+  { echo "FAIL: the program alone wrote no workbook or picture: $out"; failures=$((failures + 1)); }
+
+# A roster file drawn to a PDF or a picture: the application object is made
+# on the main thread before anything else, so Qt never warns about it.
+printf 'Player Name,Birthdate\n' >"$scratch/warn.csv"
+for i in $(seq 1 27); do printf 'Player %s,3/14/2012\n' "$i" >>"$scratch/warn.csv"; done
+for output in --pdf=warn.pdf --picture=warn.png; do
+  for i in $(seq 1 100); do
+    out=$("$kelvaron" generate --roster "$scratch/warn.csv" "${output%%=*}" "$scratch/${output#*=}" 2>&1 >/dev/null)
+    if grep -qE 'WARNING|QApplication|^Q[A-Za-z]+: ' <<<"$out"; then
+      echo "FAIL: run $i with ${output%%=*} printed: $out"
+      failures=$((failures + 1))
+      break
+    fi
+  done
+done
 
 [ "$failures" = 0 ] && echo "cli: all checks passed"
 exit $((failures > 0))

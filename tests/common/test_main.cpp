@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 
-#include "app/gui_module.h"
 #include "shell/qt_user_interaction.h"
 
 int main(int argc, char** argv) {
@@ -11,9 +10,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As in the desktop program: message boxes with Qt widgets unless a test
-    // installs its double, and the drawing module linked in, not loaded.
+    // installs its double.
     kelvaron::shell::useQtUserInteraction();
-    kelvaron::app::setGuiModule(kelvaron::app::linkedGuiModule());
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -44,7 +44,7 @@ class PrintCommands : public testing::Test {
         workbook::GenerationOptions options;
         options.locale = {};
         const workbook::Generation generation =
-            workbook::generateRoster(roster, dir.path(), options);
+            workbook::generateWorkbook(roster, dir.path(), options);
         ASSERT_TRUE(generation.succeeded());
         form.mExcelFile = generation.workbookFile;
         printer.outputFile = path("printed.pdf");

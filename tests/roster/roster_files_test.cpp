@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include "roster/roster_json_quick.h"
 
 using namespace kelvaron;
 using roster::parseRosterJson;
@@ -88,58 +87,6 @@ TEST(RosterJson, LimitsNameThePlayerAndField) {
     const QString fullPhone(1024, QLatin1Char('1'));
     EXPECT_NO_THROW(
         parseRosterJson(QStringLiteral(R"({"players":[{"phone":"%1"}]})").arg(fullPhone).toUtf8()));
-}
-
-// The quick way reads the usual files, leaves the rest to Qt's document,
-// and reads what it takes to the same roster.
-TEST(RosterJson, TheQuickWayReadsWhatQtsDocumentReads) {
-    struct Case {
-        QByteArray json;
-        bool quick;  // whether the quick way takes it
-    } cases[] = {
-        {R"({})", true},
-        {" \n{ \"team\" : \"Bears\" ,\"players\":[ ]}\t\r\n", true},
-        {R"({"team":"","coach":{"name":"Ann","phone":"","email":"a@x"},"players":[{}]})", true},
-        {R"({"players":[{"name":"Zoë","birthdate":null,"phone":"555","email":"e","parent":"P"}]})",
-         true},
-        {"{\"team\":\"\xe6\x97\xa5\xf0\x9f\x8f\x88 \xef\xbf\xbe\"}", true},
-        {R"({"team":"a\"b\\c\/d\b\f\n\r\t\u00e9\u0000\ud83c\udfc8"})", true},
-        // Left to the document: its faults and what the quick way does not read.
-        {R"({"team":"a","team":"b"})", false},
-        {R"({"players":[{"name":"a","name":"b"}]})", false},
-        {R"({"team":"\ud800"})", false},
-        {R"({"team":"\udc00x"})", false},
-        {"{\"team\":\"a\x01\"}", false},
-        {"\xef\xbb\xbf{\"team\":\"x\"}", false},
-        {"{\"team\":\"\xed\xa0\x80\"}", false},
-        {"{\"team\":\"\xc0\xaf\"}", false},
-        {"{\"team\":\"\xf4\x90\x80\x80\"}", false},
-        {"{\"team\":\"\xe2\x82\"}", false},
-        {R"({"t\u0065am":"x"})", false},
-        {R"({"team":5})", false},
-        {R"({"players":[{"name":nul}]})", false},
-        {R"({"players":[{"name":null}],})", false},
-        {R"({"team":"x"} x)", false},
-        {R"({"team":"x")", false},
-        {R"([])", false},
-    };
-    for (const Case& c : cases) {
-        const std::optional<roster::Roster> quick = roster::quickRosterJson(c.json);
-        EXPECT_EQ(quick.has_value(), c.quick) << c.json.toStdString();
-        if (!quick) continue;
-        roster::Roster document;
-        ASSERT_NO_THROW(document = roster::readRosterJsonDocument(c.json)) << c.json.toStdString();
-        EXPECT_EQ(*quick, document) << c.json.toStdString();
-    }
-
-    // Our own fixture and a long roster go the quick way.
-    QFile fixture(QStringLiteral(KELVARON_SOURCE_DIR "/tests/fixtures/roster27.json"));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const QByteArray bytes = fixture.readAll();
-    const std::optional<roster::Roster> quick = roster::quickRosterJson(bytes);
-    ASSERT_TRUE(quick.has_value());
-    EXPECT_EQ(quick->players.size(), 27u);
-    EXPECT_EQ(*quick, roster::readRosterJsonDocument(bytes));
 }
 
 }  // namespace

@@ -122,21 +122,23 @@ TEST(RenderRange, SizeIsTheSumOfColumnsAndRowsAndEmptyRangesGiveNoPicture) {
     EXPECT_EQ(s.render("A1:C3").pixel(63, 10), rgbOf(0xC0, 0xC0, 0xC0));
 }
 
-TEST(RenderRange, PicturesStopAt16384Pixels) {
+// However long or wide the range, the picture holds all of it.
+TEST(RenderRange, PicturesHoldTheWholeRange) {
     SmallSheet s;
     for (int r = 0; r < 100; ++r) s.sheet->rowInfo(r) = customHeight(8190);  // 546 px each
     Style red;
     red.fill = {1, kRed, kColorSystemBackground};
     s.cell("A100").style = s.wb.intern(red);
-    EXPECT_EQ(s.render("A1:A100").size(), QSize(64, kMaxPicturePixels));
-    EXPECT_EQ(s.render("A31:A100").pixel(10, kMaxPicturePixels - 1), rgbOf(255, 255, 255));
-    EXPECT_EQ(s.render("A70:A100").pixel(10, kMaxPicturePixels - 1),
-              rgbOf(255, 0, 0));  // row 100 starts at 16380
+    const QImage tall = s.render("A1:A100");
+    ASSERT_EQ(tall.size(), QSize(64, 100 * 546));
+    EXPECT_EQ(tall.pixel(10, 99 * 546 - 1), rgbOf(255, 255, 255));  // the end of row 99
+    EXPECT_EQ(tall.pixel(10, 99 * 546 + 10), rgbOf(255, 0, 0));     // row 100
+    EXPECT_EQ(tall.size(), pictureSize(s.wb, *s.sheet, parseRangeAddress("A1:A100")));
 
     SmallSheet wide;
     for (int c = 0; c < kMaxColumns; ++c) wide.sheet->column(c).width = 0xFFFF;
-    EXPECT_EQ(wide.render("A1:IV1").size(), QSize(kMaxPicturePixels, 17));
-    EXPECT_EQ(wide.sheet->column(255).width, 0xFFFF);  // the workbook stays whole
+    const int column = SheetMetrics{}.pixelsFromColumnWidth(0xFFFF);
+    EXPECT_EQ(wide.render("A1:IV1").size(), QSize(kMaxColumns * column, 17));
 }
 
 TEST(RenderRange, FillsAndBordersInTheirColours) {

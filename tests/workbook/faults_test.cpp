@@ -134,12 +134,11 @@ class Faults : public testing::Test {
     // Generates `players` players with the picture in `folder`, then checks
     // what every fault must give: the first failure at `line` of the
     // generation, and no picture of a workbook that was not saved.
-    workbook::Generation generate(const QString& folder, int players, int line) {
+    test::PicturedGeneration generate(const QString& folder, int players, int line) {
         workbook::GenerationOptions options;
-        options.picture = true;
         options.locale = {};
-        workbook::Generation generation =
-            workbook::generateRoster(test::rosterOf(players), folder, options);
+        test::PicturedGeneration generation =
+            test::generateWithPicture(test::rosterOf(players), folder, options);
         EXPECT_FALSE(generation.failures.empty()) << "the fault was not reported";
         if (!generation.failures.empty()) {
             EXPECT_EQ(generation.failures[0].line, line) << describe(generation);
@@ -164,7 +163,7 @@ class Faults : public testing::Test {
 
 TEST_F(Faults, MissingTemporaryFolderIsReportedAndNothingIsCreated) {
     const QString missing = scratch.filePath(QStringLiteral("gone"));
-    const workbook::Generation generation = generate(missing, 3, 120);
+    const test::PicturedGeneration generation = generate(missing, 3, 120);
     ASSERT_FALSE(generation.failures.empty());
     EXPECT_TRUE(generation.failures[0].description.contains(missing))
         << generation.failures[0].description.toStdString();
@@ -220,9 +219,8 @@ TEST_F(Faults, DiskFullWhileSavingTheWorkbookLeavesNoPartialWorkbook) {
     ASSERT_TRUE(::mount("tmpfs", disk.path().toLocal8Bit().constData(), "tmpfs", MS_REMOUNT,
                         "size=256m") == 0);
     workbook::GenerationOptions options;
-    options.picture = true;
-    const workbook::Generation generation =
-        workbook::generateRoster(test::rosterOf(3000), disk.path(), options);
+    const test::PicturedGeneration generation =
+        test::generateWithPicture(test::rosterOf(3000), disk.path(), options);
     EXPECT_TRUE(generation.succeeded()) << describe(generation);
     EXPECT_TRUE(generation.picture && !generation.picture->isNull());
     EXPECT_EQ(filesIn(disk.path()), QStringList{QFileInfo(generation.workbookFile).fileName()});
@@ -391,7 +389,7 @@ TEST_F(Faults, DamagedTemplateResourceIsReportedAt122AndLeavesNoFiles) {
         SCOPED_TRACE(c.name);
         QTemporaryDir temp;
         workbook::setTemplateBytesOverride(c.bytes);
-        const workbook::Generation generation = generate(temp.path(), 3, 122);
+        const test::PicturedGeneration generation = generate(temp.path(), 3, 122);
         ASSERT_FALSE(generation.failures.empty());
         EXPECT_TRUE(generation.failures[0].description.startsWith(
             "Not a workbook: " + workbook::templateFileName(temp.path())))
@@ -410,7 +408,7 @@ TEST_F(Faults, DamagedTemplateResourceIsReportedAt122AndLeavesNoFiles) {
     workbook::setTemplateBytesOverride({});
     QTemporaryDir temp;
     const workbook::Generation generation =
-        workbook::generateRoster(test::rosterOf(3), temp.path());
+        workbook::generateWorkbook(test::rosterOf(3), temp.path());
     EXPECT_TRUE(generation.succeeded()) << describe(generation);
 }
 

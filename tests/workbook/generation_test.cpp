@@ -27,12 +27,15 @@ class Generation : public testing::Test {
     void SetUp() override { ASSERT_TRUE(scratch.isValid()); }
 
     // Generates in the scratch folder with US English input unless told otherwise.
-    workbook::Generation generate(const roster::Roster& roster, bool picture = false,
-                                  const ss::InputLocale& locale = {}) {
+    test::PicturedGeneration generate(const roster::Roster& roster, bool picture = false,
+                                      const ss::InputLocale& locale = {}) {
         workbook::GenerationOptions options;
-        options.picture = picture;
         options.locale = locale;
-        return workbook::generateRoster(roster, scratch.path(), options);
+        if (picture) return test::generateWithPicture(roster, scratch.path(), options);
+        test::PicturedGeneration plain;
+        static_cast<workbook::Generation&>(plain) =
+            workbook::generateWorkbook(roster, scratch.path(), options);
+        return plain;
     }
 
     static ss::Workbook saved(const workbook::Generation& generation) {
@@ -61,7 +64,7 @@ TEST_F(Generation, SavesTheFilledWorkbookUnderAFreshNameAndRemovesTheTemplate) {
     roster.coachEmail = "c@x.example";
     roster.players = {player("Tavish Orlund", "6/15/2005", "", "", "Orrin & Maelle"), player(""),
                       player("Dale Ruvenko", "", "989 115 116")};
-    const workbook::Generation generation = generate(roster);
+    const test::PicturedGeneration generation = generate(roster);
 
     ASSERT_TRUE(generation.succeeded()) << describe(generation);
     EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(scratch.path()) +
@@ -102,7 +105,7 @@ TEST_F(Generation, SavesTheFilledWorkbookUnderAFreshNameAndRemovesTheTemplate) {
 }
 
 TEST_F(Generation, AnEmptyRosterGivesTheTemplateWithoutPlayers) {
-    const workbook::Generation generation = generate(roster::Roster{});
+    const test::PicturedGeneration generation = generate(roster::Roster{});
     ASSERT_TRUE(generation.succeeded()) << describe(generation);
     const ss::Workbook book = saved(generation);
     EXPECT_EQ(cellText(book.sheets()[0], "D3"), "");
@@ -112,7 +115,7 @@ TEST_F(Generation, AnEmptyRosterGivesTheTemplateWithoutPlayers) {
 }
 
 TEST_F(Generation, ThePictureIsDrawnWhenAskedAndShowsTheSavedSheet) {
-    const workbook::Generation generation = generate(test::rosterOf(5), /*picture=*/true);
+    const test::PicturedGeneration generation = generate(test::rosterOf(5), /*picture=*/true);
     ASSERT_TRUE(generation.succeeded()) << describe(generation);
     ASSERT_TRUE(generation.picture && !generation.picture->isNull());
     // The picture is what the renderer draws of the saved sheet, from A1 to
@@ -145,9 +148,8 @@ TEST_F(Generation, EveryStepAfterAFailureStillRunsAndIsReportedByNumber) {
     // so nothing can be opened, filled or saved.
     const QString missing = scratch.filePath("missing");
     workbook::GenerationOptions options;
-    options.picture = true;
-    const workbook::Generation generation =
-        workbook::generateRoster(test::rosterOf(1), missing, options);
+    const test::PicturedGeneration generation =
+        test::generateWithPicture(test::rosterOf(1), missing, options);
     EXPECT_EQ(linesOf(generation), (std::vector<int>{120, 122, 124, 126, 128, 154, 158}))
         << describe(generation);
     for (const shell::TrapReport& report : generation.failures)
@@ -167,7 +169,7 @@ TEST_F(Generation, AFillingFailureIsReportedOnceAt124AndTheWorkbookIsStillSaved)
     roster::Roster roster = test::rosterOf(2);
     roster.players[1].name = QString(1024, QLatin1Char('x'));
     roster.team = QString(40000, QLatin1Char('y'));  // too long for a cell
-    const workbook::Generation generation = generate(roster, /*picture=*/true);
+    const test::PicturedGeneration generation = generate(roster, /*picture=*/true);
     ASSERT_EQ(linesOf(generation), std::vector<int>{124}) << describe(generation);
     EXPECT_EQ(generation.failures[0].label, workbook::generationLabel());
     EXPECT_TRUE(generation.failures[0].description.contains("longer than 32,767 characters"))
@@ -187,11 +189,11 @@ TEST_F(Generation, AFreshNameIsNeverOneAnotherFileHas) {
     options.locale = {};
     options.random = repeating();
     const workbook::Generation first =
-        workbook::generateRoster(test::rosterOf(1), scratch.path(), options);
+        workbook::generateWorkbook(test::rosterOf(1), scratch.path(), options);
     options.random = repeating();
     roster::Roster other = test::rosterOf(1);
     other.team = "Second";
-    const workbook::Generation second = workbook::generateRoster(other, scratch.path(), options);
+    const workbook::Generation second = workbook::generateWorkbook(other, scratch.path(), options);
     ASSERT_TRUE(first.succeeded() && second.succeeded()) << describe(first) << describe(second);
     EXPECT_EQ(first.workbookFile, scratch.filePath("11111111dorvik.xls"));
     EXPECT_EQ(second.workbookFile, scratch.filePath("55555555dorvik.xls"));

@@ -32,10 +32,9 @@ TEST(LargeRoster, GenerationWritesTenThousandPlayersInOrder) {
                          QStringLiteral("555 %1").arg(i), "", QStringLiteral("Parent %1").arg(i)));
 
     workbook::GenerationOptions options;
-    options.picture = true;
     options.locale = {};
-    const workbook::Generation generation =
-        workbook::generateRoster(roster, scratch.path(), options);
+    const test::PicturedGeneration generation =
+        test::generateWithPicture(roster, scratch.path(), options);
 
     ASSERT_TRUE(generation.succeeded())
         << generation.failures[0].line << ": " << generation.failures[0].description.toStdString();

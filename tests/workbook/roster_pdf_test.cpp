@@ -21,7 +21,7 @@ class RosterPdf : public testing::Test {
         ASSERT_TRUE(scratch.isValid());
         workbook::GenerationOptions options;
         options.locale = {};
-        generation = workbook::generateRoster(test::rosterOf(30), scratch.path(), options);
+        generation = workbook::generateWorkbook(test::rosterOf(30), scratch.path(), options);
         ASSERT_TRUE(generation.succeeded());
     }
     QString path(const QString& name) const { return scratch.filePath(name); }

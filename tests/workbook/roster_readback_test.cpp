@@ -32,7 +32,7 @@ TEST(RosterReadBack, AGeneratedWorkbookReadsBackWhole) {
 
         QTemporaryDir scratch;
         ASSERT_TRUE(scratch.isValid());
-        const workbook::Generation generation = workbook::generateRoster(roster, scratch.path());
+        const workbook::Generation generation = workbook::generateWorkbook(roster, scratch.path());
         ASSERT_TRUE(generation.succeeded());
 
         const roster::RosterImport back = roster::readRosterFile(generation.workbookFile);

@@ -3,13 +3,17 @@
 // what the generated workbook holds.
 
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "roster/roster.h"
 #include "spreadsheet/model.h"
+#include "workbook/generation.h"
+#include "workbook/picture_generation.h"
 
 namespace kelvaron::test {
 
@@ -31,6 +35,23 @@ inline roster::Roster rosterOf(int count) {
                                         QStringLiteral("p%1@example.org").arg(i),
                                         QStringLiteral("Parent %1").arg(i)));
     return roster;
+}
+
+// A generation with its picture drawn whole, as the preview gets it.
+struct PicturedGeneration : workbook::Generation {
+    std::shared_ptr<const QImage> picture;  // null when none could be drawn
+};
+
+// The desktop's stages: the workbook generated, its picture laid out and
+// drawn whole.
+inline PicturedGeneration generateWithPicture(const roster::Roster& roster, const QString& folder,
+                                              const workbook::GenerationOptions& options = {}) {
+    PicturedGeneration pictured;
+    static_cast<workbook::Generation&>(pictured) =
+        workbook::generateWorkbook(roster, folder, options);
+    const QImage image = workbook::drawPicture(workbook::layOutPicture(pictured), pictured);
+    if (!image.isNull()) pictured.picture = std::make_shared<const QImage>(image);
+    return pictured;
 }
 
 // What a cell shows as text: "" for an empty cell, "<none>" when there is
