@@ -119,6 +119,12 @@ void Form1::buildMenus() {
     help->addSeparator();
     help->addAction(mnuAbout);
 
+    // The keys work wherever the menu bar is shown, the desktop's own
+    // (global) menu bar included: the window holds the actions too.
+    addActions({mnuImportPlayers, mnuExportPlayers, mnuStartCreatingTemplate, mnuQuit, mnuUndo,
+                mnuRedo, mnuInsertRow, mnuDeleteRow, mnuDeleteAll, mnuLoadSample, mnuHelp,
+                mnuKeyboardShortcuts, mnuAbout});
+
     // The grid's own menu: the row commands and the players in and out.
     DataGrid1->addActions({mnuUndo, mnuRedo});
     auto* separator = new QAction(DataGrid1);

@@ -365,6 +365,10 @@ void Form2::buildControls() {
     ViewMenu = MenuBar->addMenu(QStringLiteral("&View"));
     ViewMenu->setObjectName(QStringLiteral("mnuView"));
     ViewMenu->addActions({mnuZoomIn, mnuZoomOut});
+    // The keys work wherever the menu bar is shown, the desktop's own
+    // (global) menu bar included: the window holds the actions too.
+    addActions(
+        {mnuSaveResults, mnuSaveAsPdf, mnuPrint, mnuCopyPicture, mnuBack, mnuZoomIn, mnuZoomOut});
     // Ctrl and the wheel zoom wherever the pointer is, over the scroll bars too.
     for (QWidget* widget :
          std::initializer_list<QWidget*>{Picture2, Picture2Inner, Picture1, HScroll1, VScroll1})
