@@ -14,7 +14,6 @@ namespace kelvaron::mainwindow {
 namespace {
 
 using roster::FieldValue;
-using roster::kCursorTypeDynamic;
 using shell::Trap;
 
 // Style of the row commands' questions: Yes/No with No as the default button.
@@ -130,12 +129,10 @@ void insertRowBelowSelection(RosterWindow& window) {
     }
 
     trap(160, [&] { table.addNew(); });
-    trap(162, [&] { table.update(); });
     trap(164, [&] { table.moveFirst(); });
     for (const BufferRow& row : buffer) {
         if (!table.hasCurrentRow()) break;
         for (int f = 0; f < fields; ++f) trap(172 + 2 * f, [&] { table.setValue(f, row[f]); });
-        trap(182, [&] { table.update(); });
         if (!moveOn(184)) break;
     }
     trap(186, [&] { table.moveFirst(); });
@@ -158,7 +155,6 @@ void deleteAllRows(RosterWindow& window) {
     PlayerTable table;
     const QStringList& names = PlayerTable::standardFieldNames();
     for (int f = 0; f < names.size(); ++f) trap(104 + 2 * f, [&] { table.appendField(names[f]); });
-    trap(114, [&] { table.setCursorType(kCursorTypeDynamic); });
     trap(116, [&] { table.open(); });
     for (int r = 0; r < 16; ++r) {
         trap(120, [&] { table.addNew(); });

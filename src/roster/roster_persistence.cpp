@@ -80,11 +80,7 @@ Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap) {
     PlayerTable table;
     const QStringList& fields = PlayerTable::standardFieldNames();
     for (int i = 0; i < PlayerTable::kStandardFieldCount; ++i)
-        trap(132 + 2 * i, [&] {
-            table.appendField(fields[i], kFieldTypeVarChar, kFieldMaxLength,
-                              kFieldAttributeNullable);
-        });
-    trap(142, [&] { table.setCursorType(kCursorTypeDynamic); });
+        trap(132 + 2 * i, [&] { table.appendField(fields[i]); });
     trap(144, [&] { table.open(); });
 
     int rows = 0;
