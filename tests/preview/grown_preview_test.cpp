@@ -136,6 +136,21 @@ TEST_P(GrownPreview, BarsDragAndWheelReachEveryPartAtEveryZoom) {
     EXPECT_TRUE(ui.errorReports().empty()) << ui.errorReports()[0].text.toStdString();
 }
 
+TEST_P(GrownPreview, AZoomKeepsThePlaceInTheMiddleOfTheFrame) {
+    const preview::Viewport& v = form.viewport();
+    const auto middle = [&] {
+        return (v.Picture2.scaleHeight() / 2.0 - v.Picture1.top) / v.Picture1.height;
+    };
+    form.VScroll1->setValue(form.VScroll1->maximum() * 2 / 3);
+    const double before = middle();
+    QTest::mouseClick(form.PushButton1, Qt::LeftButton);
+    EXPECT_NEAR(middle(), before, 0.005);
+    QTest::mouseClick(form.PushButton2, Qt::LeftButton);
+    QTest::mouseClick(form.PushButton2, Qt::LeftButton);
+    EXPECT_NEAR(middle(), before, 0.005);
+    EXPECT_NEAR(v.Picture1.top, -v.mVScrollStep * form.VScroll1->value(), 0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Players, GrownPreview, testing::Values(60, 150),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param);
