@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The speed record: our headless commands as whole processes, from start to
-# every file written, against python3-xlwt writing the same workbooks in the
-# same run, for each case we hold ourselves to. Prints a table with the
+# every file written, against what a user would otherwise run (python3-xlwt
+# writing the same workbooks, LibreOffice headless turning them into
+# pictures and PDFs) in the same run, for each case we hold ourselves to. Prints a table with the
 # median wall time, the spread of the runs, the CPU time and the peak memory
 # (maximum resident set) of each side, the ratio and the goal, and writes it
 # to the record file.
@@ -10,10 +11,8 @@
 #
 #   REPS=7                      runs of each command (the median is shown)
 #   RECORD=bench/results/compare.md   where the table is written ("-": nowhere)
-#   SOFFICE=1                   also time LibreOffice turning our 27- and
-#                               1,000-player workbooks into PNG (slow)
 #
-# Needs /usr/bin/python3 with xlwt, and /usr/bin/time; run it on a quiet
+# Needs /usr/bin/python3 with xlwt, LibreOffice (soffice) and /usr/bin/time; run it on a quiet
 # machine, the figures are only as steady as the machine is.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -87,31 +86,32 @@ add() {
   echo "compare: $1 done" >&2
 }
 
-x27=$(xl 27)
-x1000=$(xl 1000)
-x10000=$(xl 10000)
-add "27 players, workbook + PNG picture" "$(gen 27 --picture "$work/out/k27.png")" "$x27" "0.6"
-add "1,000 players, workbook only" "$(gen 1000)" "$x1000" "0.3"
-add "1,000 players, workbook + PNG" "$(gen 1000 --picture "$work/out/k1000.png")" "$x1000" "2.0"
-add "10,000 players, workbook only" "$(gen 10000)" "$x10000" "0.25"
-k10000png=$(gen 10000 --picture "$work/out/k10000.png")
-add "10,000 players, workbook + PNG" "$k10000png" "$x10000" "1.0"
-add "10,000 players, peak memory with PNG" "$k10000png" "$x10000" "96MB"
-if "$kelvaron" batch --help >/dev/null 2>&1; then
-  add "100 rosters of 27, workbooks + PNGs, one command" \
-    "$(measure "$kelvaron" batch --output-dir "$work/out/league" --picture png "${league[@]}")" \
-    "$(measure "$python" "$here/xlwt_roster.py" "${xlwt_league[@]}")" "1.0"
-else
-  echo "compare: $kelvaron has no batch command; that case is left out" >&2
-fi
-if [ -n "${SOFFICE:-}" ] && soffice=$(command -v soffice); then
-  profile=$work/soffice-profile
-  for n in 27 1000; do
-    add "LibreOffice: our $n-player workbook to PNG (for scale)" "$(gen "$n")" \
-      "$(measure "$soffice" -env:UserInstallation="file://$profile" --headless --convert-to png \
-        --outdir "$work/out/png" "$work/out/k$n.xls")" "-"
-  done
-fi
+soffice=$(command -v soffice || true)
+[ -n "$soffice" ] || { echo "compare: LibreOffice (soffice) is missing" >&2; exit 2; }
+profile=$work/soffice-profile
+# LibreOffice turning workbooks into pictures or PDFs, one process for all
+# of them: what a user would otherwise run.
+lo() { local to=$1; shift; measure "$soffice" -env:UserInstallation="file://$profile" --headless \
+  --convert-to "$to" --outdir "$work/out/lo" "$@"; }
+"$kelvaron" generate --roster "$work/roster27.json" --output "$work/out/k27.xls" >/dev/null 2>&1
+mkdir -p "$work/out/lo-league"
+for i in $(seq -w 1 100); do cp "$work/out/k27.xls" "$work/out/lo-league/team$i.xls"; done
+
+add "27 players, workbook only, vs xlwt" "$(gen 27)" "$(xl 27)" "0.3"
+add "100 rosters, workbooks only, one batch vs one xlwt process" \
+  "$(measure "$kelvaron" batch --output-dir "$work/out/league" "${league[@]}")" \
+  "$(measure "$python" "$here/xlwt_roster.py" "${xlwt_league[@]}")" "0.2"
+add "27 players + PNG vs LibreOffice to PNG" \
+  "$(measure "$kelvaron" generate --roster "$work/roster27.json" --picture "$work/out/k27.png")" \
+  "$(lo png "$work/out/k27.xls")" "0.03"
+add "27 players PDF vs LibreOffice to PDF" \
+  "$(measure "$kelvaron" generate --roster "$work/roster27.json" --pdf "$work/out/k27.pdf")" \
+  "$(lo pdf "$work/out/k27.xls")" "0.03"
+add "100 rosters + PNGs, one batch vs one LibreOffice converting the 100" \
+  "$(measure "$kelvaron" batch --output-dir "$work/out/league-png" --picture png "${league[@]}")" \
+  "$(lo png "$work/out/lo-league"/*.xls)" "0.05"
+add "10,000 players + PNG, peak memory" \
+  "$(gen 10000 --picture "$work/out/k10000.png")" "$(xl 10000)" "64MB"
 
 report() {
   echo "# bench/compare.sh, $(date -u '+%Y-%m-%d %H:%M UTC')"
@@ -119,10 +119,11 @@ report() {
   echo "kelvaron $("$kelvaron" --version | awk '{print $2}') ($(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?')),"
   echo "$(nproc) cores, load average before the run: $load."
   echo "Whole processes, $reps runs each after a warm-up: median wall time (min-max), CPU"
-  echo "(user+system), peak resident memory. The right-hand side is python3-xlwt writing the"
-  echo "same workbooks (no picture) in one process."
+  echo "(user+system), peak resident memory. The right-hand side is what a user would otherwise"
+  echo "run: python3-xlwt writing the same workbooks, or LibreOffice headless turning our"
+  echo "workbooks into pictures or PDFs, in one process."
   echo
-  echo "| case | kelvaron ms (min-max) | cpu ms | MB | xlwt ms (min-max) | cpu ms | MB | ratio | goal | held |"
+  echo "| case | kelvaron ms (min-max) | cpu ms | MB | peer ms (min-max) | cpu ms | MB | ratio | goal | held |"
   echo "|---|---|---|---|---|---|---|---|---|---|"
   local row name k x goal kw kmin kmax kc km xw xmin xmax xc xm ratio held
   for row in "${rows[@]}"; do

@@ -7,9 +7,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libisal-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libisal-dev libxlsxwriter-dev
   fonts-urw-base35 fonts-liberation
-  python3 python3-xlrd python3-xlwt
+  python3 python3-xlrd python3-xlwt python3-openpyxl
   libreoffice-calc-nogui libreoffice-draw-nogui poppler-utils
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick

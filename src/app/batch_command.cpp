@@ -34,14 +34,17 @@
 #include "app/headless_outputs.h"
 #include "app/headless_run.h"
 #include "roster/roster_files.h"
+#include "workbook/paper.h"
 
 namespace kelvaron::app {
 
 namespace {
 
 const char* const kBatchUsage =
-    "usage: kelvaron batch --output-dir DIR [--picture png|bmp] [--pdf] [--jobs N] ROSTER...\n"
-    "       writes DIR/NAME.xls for each roster file NAME.json, .csv, .tsv, .txt or .xls\n"
+    "usage: kelvaron batch --output-dir DIR [--format xls|xlsx] [--picture png|bmp] [--pdf]\n"
+    "                      [--paper letter|a4] [--jobs N] ROSTER...\n"
+    "       writes DIR/NAME.xls (or .xlsx with --format xlsx) for each roster file\n"
+    "       NAME.json, .csv, .tsv, .txt or .xls\n"
     "       (and DIR/NAME.png or .bmp with --picture, DIR/NAME.pdf with --pdf);\n"
     "       DIR is created when missing; --jobs: rosters at once (default: the cores)\n";
 
@@ -59,7 +62,9 @@ struct BatchRoster {
 
 struct BatchOptions {
     QString outputDir;
-    QString pictureSuffix;  // "png", "bmp" or empty
+    QString workbookSuffix = QStringLiteral("xls");  // "xls" or "xlsx"
+    QString pictureSuffix;                           // "png", "bmp" or empty
+    std::optional<workbook::PaperSize> paper;
     bool pdf = false;
     int jobs = 0;
     std::vector<BatchRoster> rosters;
@@ -80,7 +85,9 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
     try {
         const Arguments arguments(args,
                                   {{"--output-dir", true, "-d", "a folder"},
+                                   {"--format", true, "", "xls or xlsx"},
                                    {"--picture", true, "", "png or bmp"},
+                                   {"--paper", true, "", "letter or a4"},
                                    {"--pdf"},
                                    {"--jobs", true, "-j", "a number"}},
                                   /*takesOperands=*/true);
@@ -98,6 +105,19 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
                 options.pictureSuffix != QLatin1String("bmp"))
                 return usageError(QStringLiteral("--picture takes png or bmp, not %1")
                                       .arg(QString::fromLocal8Bit(*picture)));
+        }
+        if (const auto format = arguments.value("--format")) {
+            options.workbookSuffix = QString::fromLocal8Bit(*format).toLower();
+            if (options.workbookSuffix != QLatin1String("xls") &&
+                options.workbookSuffix != QLatin1String("xlsx"))
+                return usageError(QStringLiteral("--format takes xls or xlsx, not %1")
+                                      .arg(QString::fromLocal8Bit(*format)));
+        }
+        if (const auto paper = arguments.value("--paper")) {
+            options.paper = workbook::paperSizeNamed(*paper);
+            if (!options.paper)
+                return usageError(QStringLiteral("--paper takes letter or a4, not %1")
+                                      .arg(QString::fromLocal8Bit(*paper)));
         }
         options.pdf = arguments.has("--pdf");
         if (const auto jobs = arguments.value("--jobs")) {
@@ -126,12 +146,12 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
             return usageError(
                 QStringLiteral("a roster is a .json, .csv, .tsv, .txt or .xls file, not %1")
                     .arg(file));
-        // "bears.2026.csv" gives "bears.2026.xls".
+        // "bears.2026.csv" gives "bears.2026.xls" (or .xlsx).
         const QString stem = QFileInfo(file).completeBaseName();
         if (stem.isEmpty())
             return usageError(QStringLiteral("%1 has no name before its extension").arg(file));
         BatchRoster roster{file, {}};
-        roster.outputs.workbook = folder.filePath(stem + QStringLiteral(".xls"));
+        roster.outputs.workbook = folder.filePath(stem + QLatin1Char('.') + options.workbookSuffix);
         if (!options.pictureSuffix.isEmpty())
             roster.outputs.picture =
                 folder.filePath(stem + QLatin1Char('.') + options.pictureSuffix);
@@ -236,7 +256,11 @@ int runBatchCommand(const std::vector<std::string>& args) {
     const HeadlessSession session(needsDrawing(options.rosters.front().outputs));
     // Made once here, on the main thread: the options read the system
     // locale, which the workers then share read-only.
-    const workbook::GenerationOptions generationOptions;
+    const workbook::GenerationOptions generationOptions = [&] {
+        workbook::GenerationOptions made;
+        made.paper = options.paper;
+        return made;
+    }();
 
     const std::size_t total = options.rosters.size();
     BatchProgress progress(stderr, total, ::isatty(::fileno(stderr)) == 1);

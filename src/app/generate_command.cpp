@@ -15,6 +15,7 @@
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
+#include "workbook/paper.h"
 
 namespace kelvaron::app {
 
@@ -22,7 +23,8 @@ namespace {
 
 const char* const kGenerateUsage =
     "usage: kelvaron generate [--roster FILE | --sample | --saved]\n"
-    "                         [--output FILE.xls] [--picture FILE.png|FILE.bmp] [--pdf FILE.pdf]\n"
+    "                         [--output FILE.xls|FILE.xlsx] [--picture FILE.png|FILE.bmp]\n"
+    "                         [--pdf FILE.pdf] [--paper letter|a4]\n"
     "                         (at least one of --output, --picture and --pdf)\n"
     "       FILE: a roster as .json, .csv (.tsv, .txt) or .xls; see kelvaron --help\n";
 
@@ -47,6 +49,7 @@ struct GenerateOptions {
     enum class Source { Saved, Sample, File } source = Source::Saved;
     QString rosterFile;
     HeadlessOutputs outputs;
+    std::optional<workbook::PaperSize> paper;
 };
 
 // Parses the arguments; returns an exit code when they are not usable.
@@ -57,7 +60,8 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
                                          {"--saved"},
                                          {"--output", true, "-o"},
                                          {"--picture", true},
-                                         {"--pdf", true}});
+                                         {"--pdf", true},
+                                         {"--paper", true, "", "letter or a4"}});
         if (arguments.helpRequested()) {
             std::fputs(kGenerateUsage, stdout);
             return kExitOk;
@@ -75,10 +79,11 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
             options.rosterFile = QString::fromLocal8Bit(*roster);
         }
         if (const auto output = arguments.value("--output")) {
-            if (!hasExtension(*output, "xls"))
-                return usageError(
-                    QStringLiteral("--output takes a .xls file (an Excel 97-2003 workbook), not %1")
-                        .arg(QString::fromLocal8Bit(*output)));
+            if (!hasExtension(*output, "xls") && !hasExtension(*output, "xlsx"))
+                return usageError(QStringLiteral("--output takes a .xls file (an Excel 97-2003 "
+                                                 "workbook) or a .xlsx file (an Excel workbook), "
+                                                 "not %1")
+                                      .arg(QString::fromLocal8Bit(*output)));
             options.outputs.workbook = QString::fromLocal8Bit(*output);
         }
         if (const auto picture = arguments.value("--picture")) {
@@ -92,6 +97,12 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, Generate
                 return usageError(QStringLiteral("--pdf takes a .pdf file, not %1")
                                       .arg(QString::fromLocal8Bit(*pdf)));
             options.outputs.pdf = QString::fromLocal8Bit(*pdf);
+        }
+        if (const auto paper = arguments.value("--paper")) {
+            options.paper = workbook::paperSizeNamed(*paper);
+            if (!options.paper)
+                return usageError(QStringLiteral("--paper takes letter or a4, not %1")
+                                      .arg(QString::fromLocal8Bit(*paper)));
         }
         if (!options.outputs.any())
             return usageError(QStringLiteral("name an output: --output, --picture or --pdf"));
@@ -162,7 +173,9 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     const HeadlessSession session(needsDrawing(options.outputs));
     roster::Roster roster;
     if (auto code = loadRoster(options, roster)) return *code;
-    if (auto failed = generateAndWrite(roster, options.outputs, {})) {
+    workbook::GenerationOptions generation;
+    generation.paper = options.paper;
+    if (auto failed = generateAndWrite(roster, options.outputs, generation)) {
         for (const shell::TrapReport& report : failed->steps) printReport(report);
         return failure(failed->file, failed->reason);
     }

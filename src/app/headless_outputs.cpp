@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "shell/file_helpers.h"
+#include "spreadsheet/model.h"
 #include "spreadsheet/render.h"
+#include "spreadsheet/xlsx_write.h"
 
 namespace kelvaron::app {
 
@@ -19,6 +21,10 @@ QString reasonOnly(const QString& path, const std::exception& e) {
 }
 
 namespace {
+
+bool isXlsxFileName(const QString& path) {
+    return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+}
 
 // Writes bytes to `path` whole or not at all, synced to the disk; the
 // reason when it fails.
@@ -42,7 +48,19 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
     // Files made in memory, written once all of them could be made.
     std::vector<std::pair<QString, QByteArray>> files;
 
-    if (!outputs.workbook.isEmpty()) {
+    if (!outputs.workbook.isEmpty() && isXlsxFileName(outputs.workbook)) {
+        // The .xlsx is written from the workbook the .xls was saved from.
+        try {
+            if (!generation.workbook) throw spreadsheet::Error("the workbook was not saved");
+            const std::vector<std::uint8_t> bytes =
+                spreadsheet::xlsx::writeWorkbook(*generation.workbook);
+            files.emplace_back(outputs.workbook,
+                               QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                          static_cast<qsizetype>(bytes.size())));
+        } catch (const std::exception& e) {
+            return OutputFailure{outputs.workbook, QString::fromUtf8(e.what())};
+        }
+    } else if (!outputs.workbook.isEmpty()) {
         QFile workbookFile(generation.workbookFile);
         if (!workbookFile.open(QIODevice::ReadOnly))
             return OutputFailure{generation.workbookFile, workbookFile.errorString()};

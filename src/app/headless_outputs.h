@@ -14,7 +14,7 @@
 namespace kelvaron::app {
 
 struct HeadlessOutputs {
-    QString workbook;  // .xls
+    QString workbook;  // .xls or .xlsx, by its extension
     QString picture;   // .png or .bmp
     QString pdf;       // .pdf
     bool any() const { return !workbook.isEmpty() || !picture.isEmpty() || !pdf.isEmpty(); }

@@ -30,6 +30,7 @@
 
 #include "preview/file_copy.h"
 #include "preview/print_commands.h"
+#include "preview/xlsx_save.h"
 #include "shell/cursor_file.h"
 #include "shell/error_trap.h"
 #include "shell/file_helpers.h"
@@ -230,8 +231,8 @@ void Form2::buildControls() {
     Picture1->setGeometry(0, 0, 0, 0);
     Picture1->setToolTip(
         QStringLiteral("Right-click the picture for Copy Picture (Ctrl+C), which puts the "
-                       "roster picture on the clipboard, Print\u2026 (Ctrl+P) and Save as "
-                       "PDF\u2026 (Ctrl+Shift+S)."));
+                       "roster picture on the clipboard, Print\u2026 (Ctrl+P), Save as "
+                       "PDF\u2026 (Ctrl+Shift+S) and Save as Excel Workbook (.xlsx)\u2026."));
 
     // Copy Picture: the window's Ctrl+C and the only entry of Picture1's menu.
     mnuCopyPicture = new QAction(QStringLiteral("Copy Picture"), this);
@@ -260,6 +261,9 @@ void Form2::buildControls() {
     mnuSaveAsPdf =
         makeCommand("mnuSaveAsPdf", QStringLiteral("Save as PDF\u2026"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &Form2::mnuSaveAsPdf_Click);
+    mnuSaveAsXlsx =
+        makeCommand("mnuSaveAsXlsx", QStringLiteral("Save as Excel Workbook (.xlsx)\u2026"),
+                    QKeySequence(), &Form2::mnuSaveAsXlsx_Click);
 
     VScroll1 = new QScrollBar(Qt::Vertical, ClientArea);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -357,7 +361,7 @@ void Form2::buildControls() {
     // The menu bar. Commands that save other kinds of files join File.
     FileMenu = MenuBar->addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("mnuFile"));
-    FileMenu->addActions({mnuSaveResults, mnuSaveAsPdf, mnuPrint});
+    FileMenu->addActions({mnuSaveResults, mnuSaveAsXlsx, mnuSaveAsPdf, mnuPrint});
     FileMenu->addSeparator();
     FileMenu->addAction(mnuCopyPicture);
     FileMenu->addSeparator();
@@ -367,8 +371,8 @@ void Form2::buildControls() {
     ViewMenu->addActions({mnuZoomIn, mnuZoomOut});
     // The keys work wherever the menu bar is shown, the desktop's own
     // (global) menu bar included: the window holds the actions too.
-    addActions(
-        {mnuSaveResults, mnuSaveAsPdf, mnuPrint, mnuCopyPicture, mnuBack, mnuZoomIn, mnuZoomOut});
+    addActions({mnuSaveResults, mnuSaveAsXlsx, mnuSaveAsPdf, mnuPrint, mnuCopyPicture, mnuBack,
+                mnuZoomIn, mnuZoomOut});
     // Ctrl and the wheel zoom wherever the pointer is, over the scroll bars too.
     for (QWidget* widget :
          std::initializer_list<QWidget*>{Picture2, Picture2Inner, Picture1, HScroll1, VScroll1})
@@ -555,6 +559,11 @@ void Form2::mnuPrint_Click() {
 void Form2::mnuSaveAsPdf_Click() {
     Trap trap(locationLabel("Form2", "mnuSaveAsPdf_Click"));
     trap(100, [&] { savePdfAs(mExcelFile); });
+}
+
+void Form2::mnuSaveAsXlsx_Click() {
+    Trap trap(locationLabel("Form2", "mnuSaveAsXlsx_Click"));
+    trap(100, [&] { saveXlsxAs(mExcelFile); });
 }
 
 void Form2::showPictureMenu(const QPoint& globalPosition) { PictureMenu->popup(globalPosition); }

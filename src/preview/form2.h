@@ -25,7 +25,8 @@
 // is disabled.
 //
 // The menu bar above the client area: File (Save Results To Excel File…
-// Ctrl+S, Save as PDF… Ctrl+Shift+S, Print… Ctrl+P, Copy Picture Ctrl+C,
+// Ctrl+S, Save as Excel Workbook (.xlsx)…, Save as PDF… Ctrl+Shift+S,
+// Print… Ctrl+P, Copy Picture Ctrl+C,
 // < Back Esc) and View (Zoom In Ctrl+Plus or Ctrl+=, Zoom Out Ctrl+Minus);
 // the same actions serve the keys and the picture's menu. The client area
 // keeps its designed size: the window is taller by the menu bar. The mouse
@@ -38,8 +39,10 @@
 // Print… (Ctrl+P) prints the workbook's sheet on the printer chosen in the
 // system print dialog, and Save as PDF… (Ctrl+Shift+S) writes it to a PDF
 // file chosen in the save dialog (proposing "<team name>.pdf"), both laid
-// out by the workbook's own page setup (preview/print_commands.h). They sit
-// in the picture's menu beside Copy Picture; a failure is reported with why.
+// out by the workbook's own page setup (preview/print_commands.h). Save as
+// Excel Workbook (.xlsx)… saves the workbook in the current format
+// (preview/xlsx_save.h). They sit in the picture's menu beside Copy
+// Picture; a failure is reported with why.
 //
 // Leaving: "< Back" deletes mExcelFile, calls showMainWindow and hides the
 // preview (it stays, with its state, for the next hand-over). Closing the
@@ -132,6 +135,7 @@ class Form2 : public QWidget {
     void mnuCopyPicture_Click();  // Copy Picture: the picture onto the clipboard
     void mnuPrint_Click();        // Print…: the workbook's sheet on a printer
     void mnuSaveAsPdf_Click();    // Save as PDF…: the workbook's sheet to a PDF file
+    void mnuSaveAsXlsx_Click();   // Save as Excel Workbook (.xlsx)…: the workbook as .xlsx
     void Form_QueryUnload();      // any close request
     void Form_Unload();           // ends the program
 
@@ -160,6 +164,7 @@ class Form2 : public QWidget {
     QAction* mnuCopyPicture = nullptr;   // "Copy Picture", Ctrl+C; disabled without a picture
     QAction* mnuPrint = nullptr;         // "Print…", Ctrl+P
     QAction* mnuSaveAsPdf = nullptr;     // "Save as PDF…", Ctrl+Shift+S
+    QAction* mnuSaveAsXlsx = nullptr;    // "Save as Excel Workbook (.xlsx)…"
     QMenu* PictureMenu = nullptr;        // Picture1's right-click menu
     QMenuBar* MenuBar = nullptr;         // File, View
     QMenu* FileMenu = nullptr;           // the menu bar's File menu

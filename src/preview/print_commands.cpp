@@ -1,8 +1,10 @@
 #include "preview/print_commands.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "shell/file_helpers.h"
 #include "shell/user_interaction.h"
@@ -53,6 +55,16 @@ bool printWorkbookFile(const QString& workbookFile, QWidget* parent) {
     return true;
 }
 
+std::optional<QPageSize> systemPaper() {
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull() && printer.defaultPageSize().isValid()) return printer.defaultPageSize();
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C || locale.territory() == QLocale::AnyTerritory)
+        return std::nullopt;
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize(QPageSize::Letter)
+                                                                   : QPageSize(QPageSize::A4);
+}
+
 QString proposedPdfName(const QString& teamName) {
     QString name = teamName.trimmed();
     for (QChar& ch : name)
@@ -76,7 +88,7 @@ QString savePdfAs(const QString& workbookFile) {
             QStringLiteral("Are you sure you wish to overwrite ") + target + QStringLiteral(" ?"),
             shell::kYesNo) != shell::kResultYes)
         return {};
-    workbook::saveWorkbookPdf(workbookFile, documentTitle(team), target);
+    workbook::saveWorkbookPdf(workbookFile, documentTitle(team), target, systemPaper());
     return target;
 }
 

@@ -4,7 +4,9 @@
 // calls these; the person stands behind two seams: the print dialog (below)
 // and the save dialog and questions (shell::UserInteraction).
 
+#include <QPageSize>
 #include <QString>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -35,10 +37,17 @@ bool printWorkbookFile(const QString& workbookFile, QWidget* parent);
 // team name.
 QString proposedPdfName(const QString& teamName);
 
+// The paper the system uses: the default printer's page size when there is
+// a default printer, else the paper of the system locale's country (Letter
+// where US measures are used, A4 elsewhere); nullopt when neither says (the
+// C locale): the workbook's own paper is used then.
+std::optional<QPageSize> systemPaper();
+
 // Save as PDF…: asks for a file name (proposing proposedPdfName), asks
 // before replacing an existing file, adds ".pdf" when the name has no
 // extension of that kind, and writes the PDF whole or not at all. Returns
-// the file written, or "" when the person cancelled. Throws an exception
+// the file written, or "" when the person cancelled. The PDF is laid out on
+// systemPaper() (or the workbook's paper when the system has none). Throws an exception
 // with a human description when the PDF cannot be made or saved.
 QString savePdfAs(const QString& workbookFile);
 

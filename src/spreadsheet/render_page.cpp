@@ -37,21 +37,6 @@ std::optional<Range> builtinNameRange(const Workbook& workbook, const Sheet& she
     return std::nullopt;
 }
 
-QPageSize paperOf(const PageSetup& page) {
-    switch (page.paperSize) {
-        case 5:
-            return QPageSize(QPageSize::Legal);
-        case 8:
-            return QPageSize(QPageSize::A3);
-        case 9:
-            return QPageSize(QPageSize::A4);
-        case 11:
-            return QPageSize(QPageSize::A5);
-        default:
-            return QPageSize(QPageSize::Letter);
-    }
-}
-
 // Pixel sizes of the rows or columns of [first, last].
 template <class SizeOf>
 std::vector<long long> sizesOf(int first, int last, SizeOf sizeOf) {
@@ -82,9 +67,14 @@ int runEnd(const std::vector<long long>& sizes, int start, double room, MayEnd m
 
 // The font of a model font for a device of `dpi` dots per inch, sized so
 // that the painter's transform from screen pixels gives the printed size.
+// Printed text is set without shaping, so that no ligature glyph replaces
+// "fi", "fl" or "ffi": a PDF reader maps a ligature back to its ligature
+// character (U+FB01...), and text copied from the page would not be what was
+// typed. The sheet's Latin text needs no shaping otherwise.
 QFont deviceFont(const QFont& screenFont, double dpi) {
     QFont font = screenFont;
     font.setPointSizeF(screenFont.pointSizeF() * kPixelsPerInch / dpi);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     return font;
 }
 
@@ -204,6 +194,21 @@ void paintBlock(QPainter& painter, const Workbook& wb, const Sheet& sheet, const
 
 }  // namespace
 
+QPageSize paperOf(const PageSetup& page) {
+    switch (page.paperSize) {
+        case 5:
+            return QPageSize(QPageSize::Legal);
+        case 8:
+            return QPageSize(QPageSize::A3);
+        case 9:
+            return QPageSize(QPageSize::A4);
+        case 11:
+            return QPageSize(QPageSize::A5);
+        default:
+            return QPageSize(QPageSize::Letter);
+    }
+}
+
 std::optional<Range> printArea(const Workbook& workbook, const Sheet& sheet) {
     if (auto area = builtinNameRange(workbook, sheet, kBuiltinPrintArea)) return area;
     const std::optional<Range> used = sheet.usedRange();
@@ -217,11 +222,14 @@ std::optional<Range> printTitleRows(const Workbook& workbook, const Sheet& sheet
     return Range{titles->firstRow, 0, titles->lastRow, kMaxColumns - 1};
 }
 
-PrintLayout layOutPages(const Workbook& workbook, const Sheet& sheet) {
+PrintLayout layOutPages(const Workbook& workbook, const Sheet& sheet,
+                        const std::optional<Paper>& paper) {
     const PageSetup& setup = sheet.pageSetup;
     PrintLayout layout;
-    layout.pageSize = paperOf(setup);
-    layout.orientation = setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    layout.pageSize = paper ? paper->size : paperOf(setup);
+    layout.orientation = paper             ? paper->orientation
+                         : setup.landscape ? QPageLayout::Landscape
+                                           : QPageLayout::Portrait;
     layout.marginsInches =
         QMarginsF(setup.leftMargin, setup.topMargin, setup.rightMargin, setup.bottomMargin);
     layout.centerHorizontally = setup.centerHorizontally;
@@ -360,8 +368,13 @@ void printPages(const Workbook& workbook, const Sheet& sheet, const PrintLayout&
     if (!painter.end()) throw Error("Cannot print " + sheet.name() + ": the printer failed");
 }
 
-QByteArray sheetToPdf(const Workbook& workbook, const Sheet& sheet, const QString& title) {
-    const PrintLayout layout = layOutPages(workbook, sheet);
+QByteArray sheetToPdf(const Workbook& workbook, const Sheet& sheet, const QString& title,
+                      const std::optional<QPageSize>& paper) {
+    std::optional<Paper> chosen;
+    if (paper)
+        chosen = Paper{*paper,
+                       sheet.pageSetup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait};
+    const PrintLayout layout = layOutPages(workbook, sheet, chosen);
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);

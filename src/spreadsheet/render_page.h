@@ -52,7 +52,16 @@ std::optional<Range> printTitleRows(const Workbook& workbook, const Sheet& sheet
 // largest whole percent (10 to 100) at which the area is no wider and no
 // taller than the pages asked for (0 pages: no limit that way). No pages
 // when the sheet has nothing to print.
-PrintLayout layOutPages(const Workbook& workbook, const Sheet& sheet);
+//
+// `paper`, when given, replaces the sheet's own paper and orientation (a
+// printer's page as chosen in its dialog); margins, centring and scaling
+// stay the sheet's.
+struct Paper {
+    QPageSize size;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+PrintLayout layOutPages(const Workbook& workbook, const Sheet& sheet,
+                        const std::optional<Paper>& paper = std::nullopt);
 
 // Draws the pages of `layout` onto `device` (a PDF writer or a printer),
 // which takes the layout's paper, orientation and margins. Text stays text
@@ -61,8 +70,15 @@ PrintLayout layOutPages(const Workbook& workbook, const Sheet& sheet);
 void printPages(const Workbook& workbook, const Sheet& sheet, const PrintLayout& layout,
                 QPagedPaintDevice& device);
 
-// The sheet printed to a PDF document (fonts embedded), titled `title`.
+// The sheet printed to a PDF document (fonts embedded), titled `title`, on
+// the sheet's own paper or on `paper` (in the sheet's orientation). Text
+// is set without ligatures, so that it copies out of the PDF as typed.
 // Throws Error as printPages does.
-QByteArray sheetToPdf(const Workbook& workbook, const Sheet& sheet, const QString& title);
+QByteArray sheetToPdf(const Workbook& workbook, const Sheet& sheet, const QString& title,
+                      const std::optional<QPageSize>& paper = std::nullopt);
+
+// The paper of a page setup's paper size code (1 Letter, 5 Legal, 8 A3,
+// 9 A4, 11 A5; others as Letter).
+QPageSize paperOf(const PageSetup& setup);
 
 }  // namespace kelvaron::spreadsheet

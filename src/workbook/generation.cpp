@@ -43,7 +43,10 @@ Generation generateWorkbook(const roster::Roster& roster, const QString& scratch
     trap(118, [&] { templateData = templateBytes(); });
     trap(120, [&] { shell::WriteBytesToFile(templateData, templateFile); });
     trap(122, [&] { book = openWorkbookFile(templateFile); });
-    trap(124, [&] { fillTemplate(*book, activeSheet(book), roster, options.locale); });
+    trap(124, [&] {
+        fillTemplate(*book, activeSheet(book), roster, options.locale);
+        if (options.paper) setPaper(activeSheet(book), *options.paper);
+    });
     trap(126, [&] {
         if (!book) throw Error("Object variable not set: the template is not open");
         spreadsheet::activateSheet(*book, 0);

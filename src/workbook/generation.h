@@ -7,11 +7,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "roster/roster.h"
 #include "shell/error_trap.h"
 #include "spreadsheet/system_locale.h"
+#include "workbook/paper.h"
 #include "workbook/scratch_files.h"
 
 namespace kelvaron::spreadsheet {
@@ -25,6 +27,8 @@ struct GenerationOptions {
     spreadsheet::InputLocale locale = spreadsheet::systemInputLocale();
     // Draws the digits of the workbook's name; empty: the default source.
     RandomFraction random;
+    // The paper the workbook is set up for; empty: the template's (Letter).
+    std::optional<PaperSize> paper;
 };
 
 // The filled roster workbook, saved: the first stage of every generation.
@@ -47,7 +51,8 @@ QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
 
 // Generates the roster workbook in `scratchFolder`. The steps, by number:
 // 118 the template's bytes, 120 written to scratchFolder/template.xlt,
-// 122 opened, 124 filled from `roster`, 126 sheet 1 and 128 cell D3
+// 122 opened, 124 filled from `roster` (and set up for options.paper),
+// 126 sheet 1 and 128 cell D3
 // selected, 154 a fresh workbook name reserved, 158 the workbook saved
 // under it (a failed save removes the reserved file), 194 the template
 // file removed. A failed step is recorded and the next one runs. The caller

@@ -18,16 +18,19 @@ const spreadsheet::Sheet& activeSheetOf(const spreadsheet::Workbook& book) {
 
 }  // namespace
 
-QByteArray workbookPdf(const QString& workbookFile, const QString& title) {
-    return workbookPdf(openWorkbookFile(workbookFile), title);
+QByteArray workbookPdf(const QString& workbookFile, const QString& title,
+                       const std::optional<QPageSize>& paper) {
+    return workbookPdf(openWorkbookFile(workbookFile), title, paper);
 }
 
-QByteArray workbookPdf(const spreadsheet::Workbook& book, const QString& title) {
-    return spreadsheet::sheetToPdf(book, activeSheetOf(book), title);
+QByteArray workbookPdf(const spreadsheet::Workbook& book, const QString& title,
+                       const std::optional<QPageSize>& paper) {
+    return spreadsheet::sheetToPdf(book, activeSheetOf(book), title, paper);
 }
 
-void saveWorkbookPdf(const QString& workbookFile, const QString& title, const QString& pdfFile) {
-    const QByteArray pdf = workbookPdf(workbookFile, title);
+void saveWorkbookPdf(const QString& workbookFile, const QString& title, const QString& pdfFile,
+                     const std::optional<QPageSize>& paper) {
+    const QByteArray pdf = workbookPdf(workbookFile, title, paper);
     try {
         shell::WriteBytesToFile(std::span(reinterpret_cast<const std::uint8_t*>(pdf.constData()),
                                           static_cast<std::size_t>(pdf.size())),
@@ -44,7 +47,9 @@ void saveWorkbookPdf(const QString& workbookFile, const QString& title, const QS
 void printWorkbook(const QString& workbookFile, QPagedPaintDevice& device) {
     const spreadsheet::Workbook book = openWorkbookFile(workbookFile);
     const spreadsheet::Sheet& sheet = activeSheetOf(book);
-    spreadsheet::printPages(book, sheet, spreadsheet::layOutPages(book, sheet), device);
+    const QPageLayout chosen = device.pageLayout();
+    const spreadsheet::Paper paper{chosen.pageSize(), chosen.orientation()};
+    spreadsheet::printPages(book, sheet, spreadsheet::layOutPages(book, sheet, paper), device);
 }
 
 QString workbookTeamName(const QString& workbookFile) {

@@ -6,6 +6,7 @@
 
 #include "shell/file_helpers.h"
 #include "spreadsheet/biff8.h"
+#include "spreadsheet/xlsx_write.h"
 
 namespace kelvaron::workbook {
 
@@ -58,6 +59,28 @@ void saveWorkbookFile(const spreadsheet::Workbook& book, const QString& path) {
         if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
         throw Error("Cannot save " + name + ": " + reason);
     }
+}
+
+void saveWorkbookXlsxFile(const spreadsheet::Workbook& book, const QString& path) {
+    const std::string name = path.toStdString();
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = spreadsheet::xlsx::writeWorkbook(book);
+    } catch (const std::exception& e) {
+        throw Error("Cannot save " + name + ": " + e.what());
+    }
+    try {
+        shell::WriteBytesToFile(bytes, path, /*syncToDisk=*/true);
+    } catch (const std::exception& e) {
+        std::string reason = e.what();
+        const std::string prefix = "Cannot write " + name + ": ";
+        if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+        throw Error("Cannot save " + name + ": " + reason);
+    }
+}
+
+void saveWorkbookFileAsXlsx(const QString& workbookFile, const QString& xlsxFile) {
+    saveWorkbookXlsxFile(openWorkbookFile(workbookFile), xlsxFile);
 }
 
 }  // namespace kelvaron::workbook

@@ -34,11 +34,12 @@ expect 2 '--pdf takes a \.pdf file' -- generate --sample --pdf "$scratch/a.ps"
 expect 2 'one roster source' -- generate --sample --saved --output "$scratch/a.xls"
 expect 2 '.json, .csv, .tsv, .txt or .xls' -- generate --roster "$scratch/r.xlsx" --output "$scratch/a.xls"
 expect 2 '.png or .bmp' -- generate --sample --output "$scratch/a.xls" --picture "$scratch/a.gif"
-expect 2 '--output takes a \.xls file' -- generate --sample --output "$scratch/roster.xlsx"
+expect 2 '--output takes a \.xls file .* or a \.xlsx file .*, not .*roster\.ods' -- generate --sample --output "$scratch/roster.ods"
+expect 2 '--paper takes letter or a4, not legal' -- generate --sample --output "$scratch/a.xls" --paper legal
 expect 2 '--output takes a \.xls file' -- template --output "$scratch/template.xlsx"
 expect 2 '--output given twice' -- generate --sample --output "$scratch/a.xls" --output "$scratch/b.xls"
 expect 2 'unknown option --colour' -- generate --sample --output "$scratch/a.xls" --colour
-[ -e "$scratch/roster.xlsx" ] && { echo "FAIL: a refused --output was written"; failures=$((failures + 1)); }
+[ -e "$scratch/roster.ods" ] && { echo "FAIL: a refused --output was written"; failures=$((failures + 1)); }
 expect 1 "$scratch/missing.json" -- generate --roster "$scratch/missing.json" --output "$scratch/a.xls"
 
 echo '{"team": 5}' > "$scratch/bad.json"
@@ -55,6 +56,12 @@ expect 0 '' -- generate --sample --output "$scratch/sample.xls" --picture "$scra
 head -c 8 "$scratch/sample.xls" | od -An -tx1 | grep -q 'd0 cf 11 e0 a1 b1 1a e1' ||
   { echo "FAIL: sample.xls is not a compound file"; failures=$((failures + 1)); }
 head -c 2 "$scratch/sample.bmp" | grep -q BM || { echo "FAIL: sample.bmp is not a BMP"; failures=$((failures + 1)); }
+# The current workbook format, and A4 paper.
+expect 0 '' -- generate --sample --output "$scratch/sample.xlsx" --pdf "$scratch/sample-a4.pdf" --paper A4
+head -c 4 "$scratch/sample.xlsx" | od -An -tx1 | grep -q '50 4b 03 04' ||
+  { echo "FAIL: sample.xlsx is not a zip"; failures=$((failures + 1)); }
+pdfinfo "$scratch/sample-a4.pdf" | grep -q 'Page size: *595\(\.[0-9]*\)\? x 842' ||
+  { echo "FAIL: sample-a4.pdf is not A4: $(pdfinfo "$scratch/sample-a4.pdf" | grep 'Page size')"; failures=$((failures + 1)); }
 # Nothing of the run stays in the temporary folder.
 [ -z "$(ls -A "$TEMP")" ] || { echo "FAIL: left in TEMP: $(ls -A "$TEMP")"; failures=$((failures + 1)); }
 
@@ -169,6 +176,12 @@ expect 2 'own.xls would be replaced by its own workbook' -- batch --output-dir "
 
 # Usage errors.
 expect 2 'name the folder to write to: --output-dir DIR' -- batch "$batch_in/bears.json"
+expect 2 '--format takes xls or xlsx, not ods' -- batch --output-dir "$scratch/fmt" --format ods "$batch_in/bears.json"
+expect 0 '^$' -- batch --output-dir "$scratch/fmt" --format xlsx --paper a4 --pdf "$batch_in/bears.json"
+head -c 4 "$scratch/fmt/bears.xlsx" | od -An -tx1 | grep -q '50 4b 03 04' ||
+  { echo "FAIL: batch --format xlsx: bears.xlsx $(ls "$scratch/fmt")"; failures=$((failures + 1)); }
+pdfinfo "$scratch/fmt/bears.pdf" | grep -q 'Page size: *595\(\.[0-9]*\)\? x 842' ||
+  { echo "FAIL: batch --paper a4: bears.pdf is not A4"; failures=$((failures + 1)); }
 expect 2 'name at least one roster file' -- batch --output-dir "$scratch/u"
 expect 2 '--jobs takes a whole number from 1 to 1024, not 0' -- batch --output-dir "$scratch/u" --jobs 0 "$batch_in/bears.json"
 expect 2 '--jobs takes a whole number from 1 to 1024, not 2x' -- batch --output-dir "$scratch/u" -j 2x "$batch_in/bears.json"

@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 #include <QString>
+#include <optional>
 
 #include "preview/print_commands.h"
 
@@ -21,11 +22,13 @@ class FakePrintDialog : public preview::PrintDialog {
         if (!accept) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(outputFile);
+        if (paper) printer.setPageSize(*paper);
         return true;
     }
 
-    bool accept = true;  // false: the person cancels
-    QString outputFile;  // where the PDF printer prints
+    bool accept = true;              // false: the person cancels
+    QString outputFile;              // where the PDF printer prints
+    std::optional<QPageSize> paper;  // the paper the person picks; nullopt: the printer's
     int opened = 0;
     QString documentName;  // the document name the printer was given
 };

@@ -1,13 +1,15 @@
-// Writes the sample workbooks that the peer checks (xlrd, LibreOffice) read:
+// Writes the sample workbooks that the peer checks (xlrd, openpyxl, LibreOffice) read:
 //   biff8_peer_samples OUTPUT_DIR
 // Each sample's expectations live beside the scripts in tests/peers/expected/.
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "spreadsheet/biff8.h"
+#include "spreadsheet/xlsx_write.h"
 
 using namespace kelvaron::spreadsheet;
 
@@ -141,6 +143,16 @@ int main(int argc, char** argv) {
         biff8::saveWorkbookFile(features(), dir + "/features.xls");
         biff8::saveWorkbookFile(strings(), dir + "/strings.xls");
         biff8::saveWorkbookFile(fitToPage(), dir + "/fit_to_page.xls");
+        // The same models as .xlsx, for the check against what xlrd reads.
+        for (const auto& [name, book] :
+             {std::pair{"features", features()}, std::pair{"strings", strings()},
+              std::pair{"fit_to_page", fitToPage()}}) {
+            const std::vector<std::uint8_t> bytes = xlsx::writeWorkbook(book);
+            std::ofstream out(dir + "/" + name + ".xlsx", std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+            if (!out) throw std::runtime_error("Cannot write " + dir + "/" + name + ".xlsx");
+        }
         // What the engine writes after opening its own file must read the same.
         biff8::saveWorkbookFile(biff8::loadWorkbookFile(dir + "/features.xls"),
                                 dir + "/features_resaved.xls");

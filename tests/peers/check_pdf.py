@@ -2,14 +2,15 @@
 """Generates a roster of N players with `kelvaron generate --output --pdf` and
 checks both files with readers we did not write.
 
-    check_pdf.py KELVARON N PAGES ARTIFACT_DIR
+    check_pdf.py KELVARON N PAGES ARTIFACT_DIR [letter|a4]
 
 - xlrd: every player's name in column C from row 12 on, the staff and count
   sections below the last player, the count's cached value N, the print area
   down to the notes and, for more than 27 players, the print titles (rows 2
   to 11);
-- our PDF: PAGES pages (pdfinfo), Letter portrait, every font embedded
-  (pdffonts), every name as text (pdftotext);
+- our PDF: PAGES pages (pdfinfo), Letter portrait (or A4 with `a4`, made
+  with --paper a4), every font embedded (pdffonts), every name as text
+  exactly once (pdftotext) and the player headings on every page;
 - LibreOffice's PDF of our workbook: every name as text;
 - the first page of both PDFs as pictures (pdftoppm) in ARTIFACT_DIR, side
   by side when ImageMagick is there, for a person to compare.
@@ -95,16 +96,34 @@ def check_names(label, text, players):
         mismatch("%s: %d players missing, first %s" % (label, len(missing), name_of(missing[0])))
 
 
-def check_our_pdf(pdf, pages):
+def check_pages(text, players):
+    """Every player on exactly one page, and the headings on every page."""
+    pages = [page for page in text.split("\f") if page.strip()]
+    counts = {}
+    for number, page in enumerate(pages, 1):
+        if "PLAYER'S NAME" not in page:
+            mismatch("our PDF page %d has no player headings" % number)
+        for m in re.findall(r"Rostername(\d{4})", page):
+            counts[int(m)] = counts.get(int(m), 0) + 1
+    twice = [k for k, n in counts.items() if n > 1]
+    if twice:
+        mismatch("our PDF: %d players printed more than once, first %s" % (len(twice), name_of(twice[0])))
+
+
+PAPERS = {"letter": ("Letter", (612, 792)), "a4": ("A4", (595, 842))}
+
+
+def check_our_pdf(pdf, pages, paper):
     info = run(["pdfinfo", pdf])
     got = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
     print("our PDF: %d pages" % got)
     if got != pages:
         mismatch("our PDF has %d pages, expected %d" % (got, pages))
     size = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
-    if not size or (round(float(size.group(1))), round(float(size.group(2)))) != (612, 792):
-        mismatch("our PDF page size: %s, expected Letter portrait 612 x 792 pts"
-                 % (size.group(0) if size else "none"))
+    name, points = PAPERS[paper]
+    if not size or (round(float(size.group(1))), round(float(size.group(2)))) != points:
+        mismatch("our PDF page size: %s, expected %s portrait %d x %d pts"
+                 % ((size.group(0) if size else "none", name) + points))
     fonts = run(["pdffonts", pdf]).splitlines()[2:]
     print("our PDF fonts:\n  " + "\n  ".join(fonts))
     if not fonts:
@@ -135,9 +154,10 @@ def first_page_picture(pdf, target):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6) or (len(sys.argv) == 6 and sys.argv[5] not in PAPERS):
         raise SystemExit(__doc__)
     kelvaron, players, pages, artifacts = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    paper = sys.argv[5] if len(sys.argv) == 6 else "letter"
     os.makedirs(artifacts, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="kelvaron-pdf-") as work:
         roster = {"team": "Pdf Hawks", "season": "2026", "organization": "League",
@@ -150,11 +170,13 @@ def main():
             json.dump(roster, f)
         workbook = os.path.join(work, "roster.xls")
         ours = os.path.join(work, "ours.pdf")
-        run([kelvaron, "generate", "--roster", roster_file, "--output", workbook, "--pdf", ours],
+        run([kelvaron, "generate", "--roster", roster_file, "--output", workbook, "--pdf", ours]
+            + (["--paper", paper] if len(sys.argv) == 6 else []),
             env=dict(os.environ, QT_QPA_PLATFORM="offscreen", TEMP=work))
         check_workbook(workbook, players)
-        check_our_pdf(ours, pages)
+        check_our_pdf(ours, pages, paper)
         check_names("our PDF", pdf_text(ours), players)
+        check_pages(pdf_text(ours), players)
         theirs = libreoffice_pdf(workbook, work)
         check_names("LibreOffice's PDF", pdf_text(theirs), players)
         print("LibreOffice's PDF: %s pages"

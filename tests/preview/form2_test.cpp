@@ -522,7 +522,7 @@ TEST_F(CopyPictureTest, ARightClickOnThePictureOffersCopyPictureAndARightDragOnl
     EXPECT_TRUE(form.Picture1->toolTip().contains("Right-click"))
         << form.Picture1->toolTip().toStdString();
     EXPECT_TRUE(form.Picture1->toolTip().contains("Copy Picture"));
-    ASSERT_EQ(form.PictureMenu->actions().size(), 3);  // Copy Picture, Print…, Save as PDF…
+    ASSERT_EQ(form.PictureMenu->actions().size(), 4);  // Copy Picture, Print…, Save as PDF…, .xlsx
     QAction* copy = form.PictureMenu->actions().front();
     EXPECT_EQ(copy->text(), "Copy Picture");
     EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));

@@ -73,6 +73,27 @@ TEST_F(PrintCommands, PrintPrintsEveryPageOnTheChosenPrinter) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(PrintCommands, PrintLaysThePagesOutForThePaperPickedInTheDialog) {
+    const std::pair<QPageSize::PageSizeId, QString> papers[] = {
+        {QPageSize::A4, QStringLiteral("595 842")}, {QPageSize::Letter, QStringLiteral("612 792")}};
+    for (const auto& [paper, points] : papers) {
+        SCOPED_TRACE(points.toStdString());
+        printer.paper = QPageSize(paper);
+        form.mnuPrint_Click();
+        const QString pdf = QString::fromLatin1(readAll(path("printed.pdf")));
+        QStringList sizes;
+        const QRegularExpression box(
+            QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"));
+        for (auto it = box.globalMatch(pdf); it.hasNext();) {
+            const auto m = it.next();
+            sizes << QStringLiteral("%1 %2")
+                         .arg(qRound(m.captured(1).toDouble()))
+                         .arg(qRound(m.captured(2).toDouble()));
+        }
+        EXPECT_EQ(sizes, QStringList(2, points));  // 40 players: two pages, both of that paper
+    }
+}
+
 TEST_F(PrintCommands, ACancelledPrintPrintsNothing) {
     printer.accept = false;
     form.mnuPrint_Click();
