@@ -18,8 +18,14 @@ namespace kelvaron::roster {
 
 // The most player rows a stored "RowCount" gives; a larger stored count (a
 // damaged or hand-edited store) is cut to this, so start-up neither hangs nor
-// exhausts memory.
+// exhausts memory. It is also the most rows the window lets a roster have
+// (kMaxPlayerRows): every row the user has is stored and read back.
 inline constexpr int kMaxStoredRows = 65535;
+inline constexpr int kMaxPlayerRows = kMaxStoredRows;
+
+// The message for a command that would take the roster past kMaxPlayerRows
+// (`rows`: the count it would give); the command then changes nothing.
+QString tooManyRowsMessage(qsizetype rows);
 
 // The key of field `field` (0-4) of row `row` (from 1): "RowSource 1", "RowSource3 12".
 QString rowKey(int field, int row);
