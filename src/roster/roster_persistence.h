@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "roster/roster.h"
+#include "roster/roster_files.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
 
@@ -18,10 +19,11 @@ namespace kelvaron::roster {
 
 // The most player rows a stored "RowCount" gives; a larger stored count (a
 // damaged or hand-edited store) is cut to this, so start-up neither hangs nor
-// exhausts memory. It is also the most rows the window lets a roster have
-// (kMaxPlayerRows): every row the user has is stored and read back.
+// exhausts memory.
 inline constexpr int kMaxStoredRows = 65535;
-inline constexpr int kMaxPlayerRows = kMaxStoredRows;
+// The most rows the window lets a roster have: as many as the sheet holds,
+// so every row the user has is stored, read back and generated.
+inline constexpr int kMaxPlayerRows = kMaxPlayers;
 
 // The message for a command that would take the roster past kMaxPlayerRows
 // (`rows`: the count it would give); the command then changes nothing.

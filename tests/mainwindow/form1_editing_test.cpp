@@ -272,27 +272,38 @@ TEST_F(Form1EditingTest, UndoAndRedoTakeEachChangeBackAndForth) {
 
 TEST_F(Form1EditingTest, AnImportPastTheRowLimitIsRefusedBeforeAnythingChanges) {
     QTemporaryDir folder;
-    const QString csv = folder.filePath("many.csv");
-    {
-        QFile file(csv);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QByteArray bytes = "Player Name\n";
-        for (int r = 1; r <= 70'000; ++r) bytes += "Player " + QByteArray::number(r) + "\n";
-        file.write(bytes);
-    }
+    // A file of more players than the sheet holds is refused by the reader;
+    // one that fits alone but not after the rows there are, by the window.
+    struct Case {
+        const char* file;
+        int players;
+        int choice;  // 0 Replace, 1 Append
+        QString message;
+    } cases[] = {
+        {"many.csv", 70'000, 0,
+         QStringLiteral("more than 65,516 players; the sheet holds at most 65,516")},
+        {"full.csv", roster::kMaxPlayerRows, 1,
+         QStringLiteral("The player list can hold at most 65,516 rows; this would make it "
+                        "65,517 rows. Nothing was changed.")},
+    };
     form->playerTable().setAt(0, 0, QStringLiteral("Typed"));
     const roster::Roster before = form->roster();
-    for (int choice : {0, 1}) {  // Replace, Append
-        SCOPED_TRACE(choice);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString csv = folder.filePath(c.file);
+        {
+            QFile file(csv);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            QByteArray bytes = "Player Name\n";
+            for (int r = 1; r <= c.players; ++r) bytes += "Player " + QByteArray::number(r) + "\n";
+            file.write(bytes);
+        }
         ui.messages.clear();
         ui.openNames = {csv};
-        ui.choices = {choice};
+        ui.choices = {c.choice};
         form->mnuImportPlayers->trigger();
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text,
-                  QStringLiteral("The player list can hold at most 65,535 rows; this would make "
-                                 "it %1 rows. Nothing was changed.")
-                      .arg(choice == 0 ? "70,000" : "70,001"));
+        EXPECT_TRUE(ui.messages[0].text.contains(c.message)) << ui.messages[0].text.toStdString();
         EXPECT_EQ(form->roster(), before);
     }
     EXPECT_FALSE(form->mnuUndo->isEnabled());  // nothing happened to take back
@@ -318,15 +329,15 @@ TEST_F(Form1EditingTest, EveryRowUpToTheLimitIsKeptAcrossARestart) {
     form->PushButton2->click();
     EXPECT_EQ(rows(), roster::kMaxPlayerRows);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.startsWith("The player list can hold at most 65,535 rows"));
+    EXPECT_TRUE(ui.messages[0].text.startsWith("The player list can hold at most 65,516 rows"));
     form->close();
-    EXPECT_EQ(store.values["RowCount"], "65535");
+    EXPECT_EQ(store.values["RowCount"], "65516");
 
     Form1 next(store);
     next.setAutosaveDelays(3'600'000, 3'600'000);
     ASSERT_TRUE(next.Form_Load());
     EXPECT_EQ(next.playerTableModel().rowCount(), roster::kMaxPlayerRows);
-    EXPECT_EQ(next.playerTable().at(roster::kMaxPlayerRows - 1, 0), QString("Player 65534"));
+    EXPECT_EQ(next.playerTable().at(roster::kMaxPlayerRows - 1, 0), QString("Player 65515"));
 }
 
 }  // namespace
