@@ -114,11 +114,11 @@ class Form1 : public QWidget, public RosterWindow {
     explicit Form1(shell::SettingsStore& store = shell::settingsStore(), QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Start-up, statements 102 to 192. Returns false when the spreadsheet
+    // Start-up, error-report lines 102 to 192. Returns false when the spreadsheet
     // engine cannot be started: the program then ends at once, without
     // showing the window and without saving.
     bool Form_Load();
-    // The close procedure: saves the roster (statements 100 to 132).
+    // The close procedure: saves the roster (error-report lines 100 to 132).
     void Form_QueryUnload();
     // Shows the window centred on its screen.
     void showCentred();

@@ -19,7 +19,7 @@ enum class ImportChoice { Replace = 0, Append = 1, Cancel = 2 };
 QString importDialogTitle();
 QString importDialogFilter();
 
-// Asks for the file, then imports it (statements 100 to 106 of
+// Asks for the file, then imports it (error-report lines 100 to 106 of
 // mnuImportPlayers_Click).
 void importPlayers(RosterWindow& window);
 

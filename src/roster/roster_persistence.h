@@ -42,12 +42,12 @@ double leadingNumber(const QString& text);
 // at most kMaxStoredRows.
 int storedRowCount(const QString& text);
 
-// Reads the roster: statements 130 to 158 (the player rows; a first run has
+// Reads the roster: error-report lines 130 to 158 (the player rows; a first run has
 // 16 blank rows) and 174 to 184 (the six boxes) of the window's load. A
 // damaged store is reported once (at 146) and reads as empty.
 Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap);
 
-// Writes the roster: statements 104 to 132 of the window's close procedure:
+// Writes the roster: error-report lines 104 to 132 of the window's close procedure:
 // the six boxes, "RowCount" and every row in order, then (132) the store made
 // permanent in one write.
 void saveRoster(const Roster& roster, shell::SettingsStore& store, shell::Trap& trap);
