@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/desktop_generation.h"
+#include "app/end_signals.h"
 #include "mainwindow/form1.h"
 #include "preview/form2.h"
 #include "shell/file_helpers.h"
@@ -44,7 +45,9 @@ class PreviewWindow : public PreviewTarget {
   public:
     explicit PreviewWindow(mainwindow::Form1& mainWindow) : mainWindow_(mainWindow) {}
 
-    void setPicture(const QImage& picture) override { window().setPicture(picture); }
+    void setPicture(const QImage& picture, bool grownTable) override {
+        window().setPicture(picture, grownTable);
+    }
     void setExcelFile(const QString& fileName) override { window().setExcelFile(fileName); }
     void showPreview() override { window().showPreview(); }
 
@@ -99,6 +102,10 @@ int runDesktop(int argc, char** argv) {
     // Logging out saves the roster the same way as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.Form_QueryUnload(); });
+
+    // SIGTERM, SIGHUP and SIGINT save the roster as a close does and end the
+    // program the ordinary way (the private folder goes with it).
+    EndSignals endSignals([&form](int) { form.endBySignal(); });
 
     if (!form.Form_Load()) return 1;  // the spreadsheet engine cannot be started
     form.showCentred();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "shell/error_trap.h"
+#include "workbook/fill_template.h"
 #include "workbook/picture_generation.h"
 
 namespace kelvaron::app {
@@ -19,7 +20,8 @@ void generateAndPreview(const roster::Roster& roster, const QString& scratchFold
     trap(184, [&] {
         // Without a picture the preview opens empty rather than showing an
         // earlier roster.
-        preview.setPicture(picture);
+        preview.setPicture(picture,
+                           workbook::playerRowsNeeded(roster) > workbook::kTemplatePlayerRows);
         if (picture.isNull()) throw std::runtime_error("There is no picture of the roster to show");
     });
     trap(186, [&] { preview.setExcelFile(generation.workbookFile); });

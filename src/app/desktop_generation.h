@@ -17,7 +17,8 @@ class PreviewTarget {
   public:
     virtual ~PreviewTarget() = default;
     // The picture of the sheet; a null image when there is none.
-    virtual void setPicture(const QImage& picture) = 0;
+    // `grownTable`: the roster has more players than the template's rows.
+    virtual void setPicture(const QImage& picture, bool grownTable) = 0;
     // The full name of the generated workbook.
     virtual void setExcelFile(const QString& fileName) = 0;
     // Shows the preview, not modal.

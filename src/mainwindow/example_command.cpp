@@ -1,7 +1,11 @@
 #include "mainwindow/example_command.h"
 
+#include <algorithm>
+
 #include "roster/example_roster.h"
+#include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
+#include "shell/user_interaction.h"
 
 namespace kelvaron::mainwindow {
 
@@ -11,6 +15,17 @@ void loadExampleRoster(RosterWindow& window, int year) {
     shell::Trap trap(shell::locationLabel("Form1", "PushButton7_Click"));
     PlayerTable& table = window.playerTable();
     const roster::Roster example = roster::exampleRoster(year);
+    // Every row is stored and read back at the next start: the list grows
+    // no longer than that.
+    const qsizetype rows =
+        std::ranges::count_if(roster::playersOf(table),
+                              [](const roster::Player& p) { return !roster::isBlankPlayer(p); }) +
+        static_cast<qsizetype>(example.players.size());
+    if (rows > roster::kMaxPlayerRows) {
+        shell::userInteraction().messageBox(roster::tooManyRowsMessage(rows),
+                                            shell::kIconWarning | shell::kOkOnly);
+        return;
+    }
 
     int line = 100;
     for (const roster::RosterBoxInfo& box : roster::kRosterBoxes) {

@@ -22,6 +22,17 @@ void exportPlayers(RosterWindow& window) {
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     });
     if (path.isEmpty()) return;
+    // The dialog asks nothing about an existing file: the command does, as
+    // Save as PDF does, so an earlier export is never replaced unasked.
+    bool replace = true;
+    trap(100, [&] {
+        if (shell::FileExists(path))
+            replace = shell::userInteraction().messageBox(
+                          QStringLiteral("Are you sure you wish to overwrite ") + path +
+                              QStringLiteral(" ?"),
+                          shell::kYesNo) == shell::kResultYes;
+    });
+    if (!replace) return;
     std::vector<roster::Player> players;
     QByteArray bytes;
     trap(102, [&] {

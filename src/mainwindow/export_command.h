@@ -10,7 +10,7 @@ namespace kelvaron::mainwindow {
 
 // Asks for the file name (".csv" is added when it has no extension), writes
 // the file whole or not at all and says how many players went out
-// (statements 100 to 106 of mnuExportPlayers_Click).
+// (error-report lines 100 to 106 of mnuExportPlayers_Click).
 void exportPlayers(RosterWindow& window);
 
 }  // namespace kelvaron::mainwindow

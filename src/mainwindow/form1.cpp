@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -20,13 +21,16 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "mainwindow/example_command.h"
 #include "mainwindow/export_command.h"
 #include "mainwindow/import_command.h"
+#include "mainwindow/roster_history.h"
 #include "mainwindow/row_commands.h"
 #include "roster/roster_persistence.h"
 #include "shell/cursor_file.h"
@@ -72,8 +76,6 @@ bool lineEditorUsesKey(const QKeyEvent& key) {
         QKeySequence::Copy,
         QKeySequence::Cut,
         QKeySequence::Paste,
-        QKeySequence::Undo,
-        QKeySequence::Redo,
         QKeySequence::SelectAll,
         QKeySequence::DeleteEndOfWord,
         QKeySequence::DeleteStartOfWord,
@@ -84,16 +86,38 @@ bool lineEditorUsesKey(const QKeyEvent& key) {
     return false;
 }
 
+// Undo and Redo are the window's, in a box or a cell editor too: one history
+// holds the typing and the commands, so a line editor's own history (which a
+// command's change of its text would clear) never answers them.
+bool windowUndoKey(const QKeyEvent& key) {
+    const QKeyCombination combination = key.keyCombination();
+    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
+           combination == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+           combination == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// How a line editor answers a window's question whether it takes a key.
+// True when the answer is given here.
+bool answerShortcutOverride(QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (windowUndoKey(key)) {
+        event->ignore();  // the window's Undo or Redo acts
+        return true;
+    }
+    if (lineEditorUsesKey(key)) {
+        event->accept();  // the key comes to the editor, not to a shortcut
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // --- RosterTextBox ---
 
 bool RosterTextBox::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride &&
-        lineEditorUsesKey(*static_cast<QKeyEvent*>(event))) {
-        event->accept();  // the key comes to the box, not to a shortcut
-        return true;
-    }
+    if (answerShortcutOverride(event)) return true;
     return QLineEdit::event(event);
 }
 
@@ -134,11 +158,7 @@ class PlayerGrid::Delegate : public QStyledItemDelegate {
         return editor;
     }
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride &&
-            lineEditorUsesKey(*static_cast<QKeyEvent*>(event))) {
-            event->accept();  // the key comes to the editor, not to a shortcut
-            return true;
-        }
+        if (answerShortcutOverride(event)) return true;
         return QStyledItemDelegate::eventFilter(object, event);
     }
     void editChanged() const {
@@ -186,6 +206,38 @@ void PlayerGrid::commitPendingEdit() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void PlayerGrid::moveToNextRow() {
+    const QModelIndex current = currentIndex();
+    if (!model() || !current.isValid() || current.row() + 1 >= model()->rowCount()) return;
+    const int column = std::clamp(entryColumn_, 0, model()->columnCount() - 1);
+    selectionModel()->setCurrentIndex(
+        model()->index(current.row() + 1, column),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void PlayerGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    // Enter in a cell editor stores the cell (the delegate's hint for it) and
+    // goes on to the next row.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) moveToNextRow();
+}
+
+void PlayerGrid::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState &&
+        !(event->modifiers() & ~(Qt::KeypadModifier))) {
+        moveToNextRow();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void PlayerGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && current.row() != previous.row()) entryColumn_ = current.column();
+}
+
 // --- Form1 ---
 
 Form1::Form1(shell::SettingsStore& store, QWidget* parent)
@@ -210,9 +262,21 @@ void Form1::buildControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(8040), twipsToPixels(7680));
     setFont(arialBold(9));
     paintWhite(this);
+    // The designed client area, 8040 x 7680 twips, sits below the menu bar;
+    // the window takes the height of both and cannot be resized.
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setFixedSize(twipsToPixels(8040), twipsToPixels(7680));
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MenuBar);
+    layout->addWidget(ClientArea);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto button = [&](const char* name, const QString& caption, QWidget* parent, QRect rect) {
         auto* b = new QPushButton(caption, parent);
@@ -222,7 +286,7 @@ void Form1::buildControls() {
         return b;
     };
     auto frame = [&](const QString& name, const QString& caption, QRect rect) {
-        auto* f = new QGroupBox(caption, this);
+        auto* f = new QGroupBox(caption, ClientArea);
         f->setObjectName(name);
         f->setGeometry(rect);
         paintWhite(f);
@@ -243,15 +307,18 @@ void Form1::buildControls() {
         text->setObjectName(QStringLiteral("Text1_%1").arg(index));
         text->setGeometry(twipsRect(1800, boxTop, 5775, 330));
         paintWhite(text, QPalette::Base);
-        text->gotFocus = [this, index] { Text1_GotFocus(index); };
+        text->gotFocus = [this, index] {
+            ++boxFocusSessions_;  // typing after this is a step of its own
+            Text1_GotFocus(index);
+        };
         Text1[index] = text;
     };
 
-    PushButton22 = button("PushButton22", QStringLiteral("Start Creating Template"), this,
+    PushButton22 = button("PushButton22", QStringLiteral("Start Creating Template"), ClientArea,
                           twipsRect(120, 120, 7800, 400));
     PushButton6 =
-        button("PushButton6", QStringLiteral("Help"), this, twipsRect(120, 630, 3840, 405));
-    PushButton7 = button("PushButton7", QStringLiteral("Load Sample/Example Data"), this,
+        button("PushButton6", QStringLiteral("Help"), ClientArea, twipsRect(120, 630, 3840, 405));
+    PushButton7 = button("PushButton7", QStringLiteral("Load Sample/Example Data"), ClientArea,
                          twipsRect(4080, 630, 3840, 405));
 
     Frame1[0] = frame(QStringLiteral("Frame1_0"), QStringLiteral("General"),
@@ -289,59 +356,33 @@ void Form1::buildControls() {
     PushButton1 = button("PushButton1", QStringLiteral("Delete Selected Row"), Frame2,
                          twipsRect(5040, 2370, 2535, 405));
 
-    // Players in and out: Ctrl+I anywhere in the window, both on the grid's menu.
-    mnuImportPlayers = new QAction(QStringLiteral("Import Players…"), this);
-    mnuImportPlayers->setObjectName(QStringLiteral("mnuImportPlayers"));
-    mnuImportPlayers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    mnuImportPlayers->setShortcutContext(Qt::WindowShortcut);
-    mnuExportPlayers = new QAction(QStringLiteral("Export Players…"), this);
-    mnuExportPlayers->setObjectName(QStringLiteral("mnuExportPlayers"));
-    addAction(mnuImportPlayers);
-    DataGrid1->addAction(mnuImportPlayers);
-    DataGrid1->addAction(mnuExportPlayers);
-    DataGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(mnuImportPlayers, &QAction::triggered, this, [this] { mnuImportPlayers_Click(); });
-    connect(mnuExportPlayers, &QAction::triggered, this, [this] { mnuExportPlayers_Click(); });
+    // Every command on the menu bar, with its keys; the grid's menu shares them.
+    buildMenus();
     // A roster file dropped anywhere on the window is imported.
     setAcceptDrops(true);
     // What each command does, for the user hovering over its button, and its key.
     const struct {
         QPushButton* button;
         const char* tip;
-        QKeySequence keys;
         const char* keyName;
     } commands[] = {
         {PushButton22,
          "Fill the roster workbook with the team, the coach and the players typed here, "
          "and show it in the preview",
-         QKeySequence(Qt::CTRL | Qt::Key_G), "Ctrl+G"},
-        {PushButton6, "How to reach us with questions", QKeySequence(Qt::Key_F1), "F1"},
+         "Ctrl+G"},
+        {PushButton6, "How to reach us with questions", "F1"},
         {PushButton7,
          "Fill in an example team: the team and coach boxes are replaced, empty player rows "
-         "removed and three example players added",
-         {},
+         "removed and three example players added; Undo takes it back",
          nullptr},
-        {PushButton2, "Insert an empty player row below the selected row",
-         QKeySequence(Qt::CTRL | Qt::Key_Insert), "Ctrl+Insert"},
-        {PushButton3, "Clear the player list back to 16 empty rows, after asking", {}, nullptr},
-        {PushButton1, "Delete the selected player row, after asking",
-         QKeySequence(Qt::CTRL | Qt::Key_Delete), "Ctrl+Delete"},
+        {PushButton2, "Insert an empty player row below the selected row", "Ctrl+Insert"},
+        {PushButton3, "Clear the player list back to 16 empty rows, after asking", nullptr},
+        {PushButton1, "Delete the selected player row, after asking", "Ctrl+Delete"},
     };
     for (const auto& command : commands) {
         QString tip = QString::fromUtf8(command.tip);
         if (command.keyName) tip += QStringLiteral(" (%1)").arg(QLatin1String(command.keyName));
         command.button->setToolTip(tip);
-        if (command.keys.isEmpty()) continue;
-        // A key acts as a click would: a cell being edited is stored first. A
-        // box or a cell editor that uses the key itself (Ctrl+Delete deletes a
-        // word, Ctrl+Insert copies) keeps it.
-        auto* shortcut = new QShortcut(command.keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        QPushButton* button = command.button;
-        connect(shortcut, &QShortcut::activated, this, [this, button] {
-            DataGrid1->commitPendingEdit();
-            button->click();
-        });
     }
 
     // Keyboard order: the six boxes, the grid, then the buttons.
@@ -365,8 +406,17 @@ void Form1::buildControls() {
             [this](const QModelIndex& current) { gridCurrentRowChanged(current.row()); });
     // Every change of the roster reaches the autosave: the boxes, the table's
     // rows and cells, and the text of a cell still being edited.
-    for (const auto& [index, text] : Text1)
-        connect(text, &QLineEdit::textChanged, this, [this] { rosterChanged(); });
+    for (const auto& [index, text] : Text1) {
+        connect(text, &QLineEdit::textChanged, this, [this, index = index](const QString& now) {
+            boxTextChanged(index, now);
+            rosterChanged();
+        });
+        boxTexts_[index] = text->text();
+    }
+    model_->cellEdited = [this](int row, int column, const FieldValue& before,
+                                const FieldValue& after) {
+        if (!recording_) undoStack_.push(new CellEditCommand(*this, row, column, before, after));
+    };
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { rosterChanged(); });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { rosterChanged(); });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { rosterChanged(); });
@@ -388,6 +438,8 @@ void Form1::buildControls() {
         child->installEventFilter(this);
     }
     applyPointer();
+    // The window takes its fixed size now, not first when it is shown.
+    layout->activate();
 }
 
 bool Form1::Form_Load() {
@@ -510,10 +562,19 @@ void Form1::applyPointer() {
 
 // --- Commands ---
 
-void Form1::PushButton1_Click() { deleteSelectedRow(*this); }
-void Form1::PushButton2_Click() { insertRowBelowSelection(*this); }
-void Form1::PushButton3_Click() { deleteAllRows(*this); }
-void Form1::PushButton7_Click() { loadExampleRoster(*this); }
+void Form1::PushButton1_Click() {
+    recorded(QStringLiteral("Delete Selected Row"), [this] { deleteSelectedRow(*this); });
+}
+void Form1::PushButton2_Click() {
+    recorded(QStringLiteral("Insert Below Selected Row"),
+             [this] { insertRowBelowSelection(*this); });
+}
+void Form1::PushButton3_Click() {
+    recorded(QStringLiteral("Delete All"), [this] { deleteAllRows(*this); });
+}
+void Form1::PushButton7_Click() {
+    recorded(QStringLiteral("Load Sample/Example Data"), [this] { loadExampleRoster(*this); });
+}
 
 void Form1::PushButton6_Click() {
     shell::Trap trap(shell::locationLabel("Form1", "PushButton6_Click"));
@@ -541,7 +602,7 @@ void Form1::PushButton22_Click() {
 void Form1::mnuImportPlayers_Click() {
     // A cell still being edited is kept first, as Enter would keep it.
     DataGrid1->commitPendingEdit();
-    importPlayers(*this);
+    recorded(QStringLiteral("Import Players"), [this] { importPlayers(*this); });
 }
 
 void Form1::mnuExportPlayers_Click() {
@@ -551,7 +612,7 @@ void Form1::mnuExportPlayers_Click() {
 
 void Form1::Form_OLEDragDrop(const QString& path) {
     DataGrid1->commitPendingEdit();
-    importDroppedFile(*this, path);
+    recorded(QStringLiteral("Import Players"), [this, path] { importDroppedFile(*this, path); });
 }
 
 QString Form1::droppedFile(const QMimeData* data) {
@@ -698,6 +759,50 @@ roster::Roster Form1::rosterWithPendingEdit() {
             shown.players[edit->row].field(edit->column) = edit->text;
     }
     return shown;
+}
+
+// --- Undo ---
+
+void Form1::recorded(const QString& text, const std::function<void()>& command) {
+    if (recording_) {  // a command inside a command: the outer one records
+        command();
+        return;
+    }
+    // A cell still being edited is a step of its own, before the command's.
+    DataGrid1->commitPendingEdit();
+    const RosterState before = RosterState::of(*this);
+    {
+        QScopedValueRollback guard(recording_, true);
+        command();
+    }
+    if (auto step = RosterChangeCommand::between(*this, text, before, RosterState::of(*this)))
+        undoStack_.push(step.release());
+}
+
+void Form1::boxTextChanged(int index, const QString& text) {
+    QString& seen = boxTexts_[index];
+    if (seen == text) return;
+    QString before = std::exchange(seen, text);
+    // Only typing is a step here: a command's change of a box is part of the
+    // command's step, and Undo's own change is no new step.
+    if (recording_ || !autosave_) return;  // loading, or a command or Undo is changing it
+    for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
+        if (textIndex(box.box) == index) {
+            QScopedValueRollback guard(recording_, true);
+            undoStack_.push(
+                new BoxEditCommand(*this, box.box, std::move(before), text, boxFocusSessions_));
+        }
+}
+
+void Form1::endBySignal() {
+    // As a close: a cell being edited is kept and the roster saved, once.
+    if (!unloaded_) {
+        unloaded_ = true;
+        autosaveTimer_.stop();
+        DataGrid1->commitPendingEdit();
+        Form_QueryUnload();
+    }
+    if (endProgram_) endProgram_();
 }
 
 void Form1::showEditRefused(const QString& message) {

@@ -5,9 +5,16 @@
 // every change is written a moment later (roster::Autosave) and before each
 // generation.
 //
-// Keys: Ctrl+G Start Creating Template, Ctrl+Insert Insert Below Selected
-// Row, Ctrl+Delete Delete Selected Row, F1 Help; each button's tooltip says
-// what it does and names its key.
+// The menu bar above the client area holds every command: File (Import
+// Players… Ctrl+I, Export Players…, Start Creating Template Ctrl+G, Quit
+// Ctrl+Q), Edit (Undo Ctrl+Z, Redo Ctrl+Shift+Z and Ctrl+Y, Insert Below
+// Selected Row Ctrl+Insert, Delete Selected Row Ctrl+Delete, Delete All, Load
+// Sample/Example Data) and Help (Help F1, Keyboard Shortcuts, About Kelvaron).
+// The same actions serve the keys and the grid's menu; each button's tooltip
+// says what it does and names its key. The client area keeps its designed
+// size: the window is taller by the menu bar.
+//
+// Every change of the roster can be taken back (roster_history.h).
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -16,6 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -32,6 +40,7 @@
 class QAction;
 class QGroupBox;
 class QLabel;
+class QMenuBar;
 class QMimeData;
 class QPushButton;
 
@@ -71,6 +80,9 @@ class PlayerGrid : public QTableView {
     void placeWithCaption(const QRect& rect);
     // Stores the text of a cell being edited, as Enter would.
     void commitPendingEdit();
+    // Enter: to the next row, in the column where typing on this row began
+    // (Tab moves along the row), so a list is typed row after row.
+    void moveToNextRow();
 
     // A cell being edited: where, and the text its editor holds now.
     struct PendingEdit {
@@ -83,10 +95,16 @@ class PlayerGrid : public QTableView {
     // closes (stored or not).
     std::function<void()> pendingEditChanged;
 
+  protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
   private:
     class Delegate;
     QLabel* caption_;
     Delegate* delegate_;
+    int entryColumn_ = 0;  // where typing on the current row began
 };
 
 class Form1 : public QWidget, public RosterWindow {
@@ -96,11 +114,11 @@ class Form1 : public QWidget, public RosterWindow {
     explicit Form1(shell::SettingsStore& store = shell::settingsStore(), QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Start-up, statements 102 to 192. Returns false when the spreadsheet
+    // Start-up, error-report lines 102 to 192. Returns false when the spreadsheet
     // engine cannot be started: the program then ends at once, without
     // showing the window and without saving.
     bool Form_Load();
-    // The close procedure: saves the roster (statements 100 to 132).
+    // The close procedure: saves the roster (error-report lines 100 to 132).
     void Form_QueryUnload();
     // Shows the window centred on its screen.
     void showCentred();
@@ -179,6 +197,30 @@ class Form1 : public QWidget, public RosterWindow {
     QPushButton* PushButton1;          // "Delete Selected Row"
     QAction* mnuImportPlayers;  // "Import Players…", Ctrl+I; on the window and the grid's menu
     QAction* mnuExportPlayers;  // "Export Players…", on the grid's menu
+    QMenuBar* MenuBar;          // File, Edit, Help
+    QWidget* ClientArea;        // the designed client area below the menu bar
+    QAction* mnuStartCreatingTemplate;
+    QAction* mnuQuit;
+    QAction* mnuUndo;
+    QAction* mnuRedo;
+    QAction* mnuInsertRow;
+    QAction* mnuDeleteRow;
+    QAction* mnuDeleteAll;
+    QAction* mnuLoadSample;
+    QAction* mnuHelp;
+    QAction* mnuKeyboardShortcuts;
+    QAction* mnuAbout;
+
+    // Undo and Redo of the roster's changes.
+    QUndoStack& undoStack() { return undoStack_; }
+    // Help's Keyboard Shortcuts and About Kelvaron.
+    void mnuKeyboardShortcuts_Click();
+    void mnuAbout_Click();
+    static QString keyboardShortcutsText();
+    static QString aboutText();
+    // The end asked for from outside (a signal such as SIGTERM): the roster is
+    // saved as a close saves it and the program ends.
+    void endBySignal();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -189,6 +231,13 @@ class Form1 : public QWidget, public RosterWindow {
 
   private:
     void buildControls();
+    // The menu bar and its actions (form1_menus.cpp).
+    void buildMenus();
+    // Runs a command that may change the roster and records what it changed
+    // as one step to undo, named `text`.
+    void recorded(const QString& text, const std::function<void()>& command);
+    // A box's text changed: typing is recorded, a change by a command is not.
+    void boxTextChanged(int index, const QString& text);
     void applyPointer();
     void selectGridRow(int row);
     void gridCurrentRowChanged(int row);
@@ -220,6 +269,10 @@ class Form1 : public QWidget, public RosterWindow {
     roster::Autosave::Millis autosaveLimitMs_ = roster::Autosave::kLimitMs;
     QTimer autosaveTimer_;
     QElapsedTimer autosaveClock_;
+    QUndoStack undoStack_;
+    bool recording_ = false;           // a command runs: its changes are one step
+    std::map<int, QString> boxTexts_;  // each box's text as last seen
+    int boxFocusSessions_ = 0;         // counts the times a box took the focus
 };
 
 }  // namespace kelvaron::mainwindow

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 #include "mainwindow/column_matching_dialog.h"
 #include "roster/column_choice_store.h"
 #include "roster/example_roster.h"
+#include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/user_interaction.h"
 
@@ -126,6 +128,22 @@ void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, in
         }
     });
     if (choice == ImportChoice::Cancel) return;
+    // Every row the user has is stored and read back at the next start: a
+    // roster that would be longer than that is refused before it changes.
+    bool fits = true;
+    trap(firstLine + 4, [&] {
+        qsizetype rows = static_cast<qsizetype>(import->roster.players.size());
+        if (choice == ImportChoice::Append)
+            rows += std::ranges::count_if(
+                roster::playersOf(window.playerTable()),
+                [](const roster::Player& p) { return !roster::isBlankPlayer(p); });
+        if (rows > roster::kMaxPlayerRows) {
+            fits = false;
+            shell::userInteraction().messageBox(roster::tooManyRowsMessage(rows),
+                                                shell::kIconWarning | shell::kOkOnly);
+        }
+    });
+    if (!fits) return;
     trap(firstLine + 4, [&] { applyImport(window, *import, choice); });
 }
 

@@ -30,7 +30,7 @@ void setColumnMatching(ColumnMatcher matcher, const QString& storePath);
 QString importDialogTitle();
 QString importDialogFilter();
 
-// Asks for the file, then imports it (statements 100 to 106 of
+// Asks for the file, then imports it (error-report lines 100 to 106 of
 // mnuImportPlayers_Click).
 void importPlayers(RosterWindow& window);
 

@@ -75,7 +75,10 @@ bool PlayerTableModel::setData(const QModelIndex& index, const QVariant& value, 
                 .arg(kFieldMaxLength));
         return false;
     }
+    const FieldValue before = table_.at(index.row(), index.column());
+    if (before == FieldValue(text)) return true;      // nothing changed: nothing to take back
     table_.setAt(index.row(), index.column(), text);  // the table reports the change back
+    if (cellEdited) cellEdited(index.row(), index.column(), before, FieldValue(text));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // observer. Edits go straight into the table.
 
 #include <QAbstractTableModel>
+#include <functional>
 
 #include "roster/player_table.h"
 
@@ -42,6 +43,12 @@ class PlayerTableModel : public QAbstractTableModel, private PlayerTableObserver
     // Stores an edit in the table. A text longer than the field allows is
     // refused: the cell keeps its value and editRefused tells why.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Called after an edit of the view changed a cell: row, column, the value
+    // before and the value now (for Undo). Changes through the table itself
+    // are not edits.
+    std::function<void(int row, int column, const FieldValue& before, const FieldValue& after)>
+        cellEdited;
 
   signals:
     // The table's current row moved: its ordinal, or -1 when there is none.

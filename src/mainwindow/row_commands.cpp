@@ -1,9 +1,11 @@
 #include "mainwindow/row_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
+#include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
 #include "shell/user_interaction.h"
 
@@ -12,7 +14,6 @@ namespace kelvaron::mainwindow {
 namespace {
 
 using roster::FieldValue;
-using roster::kCursorTypeDynamic;
 using shell::Trap;
 
 // Style of the row commands' questions: Yes/No with No as the default button.
@@ -40,7 +41,8 @@ int copiedFieldCount(const PlayerTable& table) {
 // Delete Selected Row. Without a current row (empty table, position past the
 // last row or before the first, a row just deleted) nothing is asked and
 // nothing deleted: the user is told there is no selected row. "Row deleted."
-// is shown only when the row was really deleted.
+// is shown only when the row was really deleted. Afterwards the row that took
+// the deleted one's place is the current row.
 void deleteSelectedRow(RosterWindow& window) {
     shell::UserInteraction& ui = shell::userInteraction();
     Trap trap(shell::locationLabel("Form1", "PushButton1_Click"), ui);
@@ -60,7 +62,14 @@ void deleteSelectedRow(RosterWindow& window) {
     if (!confirmed) return;
 
     trap(102, [&] { window.freezeRedraw(); });
-    const bool deleted = step(trap, 104, [&] { table.deleteCurrent(); });
+    const bool deleted = step(trap, 104, [&] {
+        table.deleteCurrent();
+        // The row below the deleted one (the last row when the deleted one was
+        // last) becomes the current row: the one the grid highlights is the
+        // one the next Delete or Insert acts on.
+        if (table.recordCount() > 0)
+            table.setPosition(std::min(table.position(), table.recordCount() - 1));
+    });
     trap(106, [&] { window.resumeRedraw(); });
     if (deleted) trap(108, [&] { ui.messageBox(QStringLiteral("Row deleted."), shell::kOkOnly); });
 }
@@ -75,6 +84,13 @@ void insertRowBelowSelection(RosterWindow& window) {
     Trap trap(shell::locationLabel("Form1", "PushButton2_Click"));
     PlayerTable& table = window.playerTable();
     const int fields = copiedFieldCount(table);
+    // Every row is stored and read back at the next start: the list grows
+    // no longer than that.
+    if (table.recordCount() >= roster::kMaxPlayerRows) {
+        shell::userInteraction().messageBox(roster::tooManyRowsMessage(table.recordCount() + 1),
+                                            shell::kIconWarning | shell::kOkOnly);
+        return;
+    }
 
     std::vector<BufferRow> buffer;
     auto copyCurrentRow = [&](int firstLine) {
@@ -113,12 +129,10 @@ void insertRowBelowSelection(RosterWindow& window) {
     }
 
     trap(160, [&] { table.addNew(); });
-    trap(162, [&] { table.update(); });
     trap(164, [&] { table.moveFirst(); });
     for (const BufferRow& row : buffer) {
         if (!table.hasCurrentRow()) break;
         for (int f = 0; f < fields; ++f) trap(172 + 2 * f, [&] { table.setValue(f, row[f]); });
-        trap(182, [&] { table.update(); });
         if (!moveOn(184)) break;
     }
     trap(186, [&] { table.moveFirst(); });
@@ -141,7 +155,6 @@ void deleteAllRows(RosterWindow& window) {
     PlayerTable table;
     const QStringList& names = PlayerTable::standardFieldNames();
     for (int f = 0; f < names.size(); ++f) trap(104 + 2 * f, [&] { table.appendField(names[f]); });
-    trap(114, [&] { table.setCursorType(kCursorTypeDynamic); });
     trap(116, [&] { table.open(); });
     for (int r = 0; r < 16; ++r) {
         trap(120, [&] { table.addNew(); });

@@ -13,13 +13,15 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
+#include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -78,9 +80,25 @@ PictureSurface::PictureSurface(Form2& form, QWidget* parent) : QWidget(parent), 
     setPalette(palette);
 }
 
-void PictureSurface::paintEvent(QPaintEvent*) {
+void PictureSurface::paintEvent(QPaintEvent* event) {
     const Viewport& viewport = form_.viewport();
     QPainter painter(this);
+    if (viewport.grown && viewport.drawing) {
+        // A grown table's drawing can be far larger than any image: only the
+        // part to be painted is scaled from the original.
+        const Drawing& d = *viewport.drawing;
+        const QImage& original = viewport.Zoom_Ori.picture.image;
+        if (original.isNull() || d.width <= 0 || d.height <= 0) return;
+        const double scaleX = double(d.sourceWidth) / d.width;
+        const double scaleY = double(d.sourceHeight) / d.height;
+        const QRect part = event->rect();
+        painter.fillRect(part, Qt::white);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(part), original,
+                          QRectF(part.x() * scaleX, part.y() * scaleY, part.width() * scaleX,
+                                 part.height() * scaleY));
+        return;
+    }
     if (!viewport.drawing) {
         // Its own picture at its own size.
         const QImage& image = viewport.Picture1.picture.image;
@@ -172,13 +190,24 @@ Form2::~Form2() = default;
 
 void Form2::buildControls() {
     setObjectName(QStringLiteral("Form2"));
-    // Client area 9840 x 9390 twips, fixed single border.
-    setFixedSize(twipsToPixels(9840), twipsToPixels(9390));
+    // Client area 9840 x 9390 twips below the menu bar, fixed single border.
     setFont(arialBold(9));
     setMouseTracking(true);
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setFixedSize(twipsToPixels(9840), twipsToPixels(9390));
+    ClientArea->setMouseTracking(true);
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MenuBar);
+    layout->addWidget(ClientArea);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const int border = Viewport::kFrameBorder / 2;
-    Picture2 = new QFrame(this);
+    Picture2 = new QFrame(ClientArea);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture2->setLineWidth(twipsToPixels(border));
@@ -211,7 +240,6 @@ void Form2::buildControls() {
     mnuCopyPicture->setShortcut(QKeySequence::Copy);
     mnuCopyPicture->setShortcutContext(Qt::WindowShortcut);
     mnuCopyPicture->setEnabled(false);  // no picture yet
-    addAction(mnuCopyPicture);
     connect(mnuCopyPicture, &QAction::triggered, this, [this] { mnuCopyPicture_Click(); });
     PictureMenu = new QMenu(this);
     PictureMenu->setObjectName(QStringLiteral("PictureMenu"));
@@ -224,7 +252,6 @@ void Form2::buildControls() {
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         PictureMenu->addAction(action);
         return action;
@@ -238,10 +265,10 @@ void Form2::buildControls() {
         makeCommand("mnuSaveAsXlsx", QStringLiteral("Save as Excel Workbook (.xlsx)\u2026"),
                     QKeySequence(), &Form2::mnuSaveAsXlsx_Click);
 
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1 = new QScrollBar(Qt::Vertical, ClientArea);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(twipsRect(9450, 120, 255, 7425));
-    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1 = new QScrollBar(Qt::Horizontal, ClientArea);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     HScroll1->setGeometry(twipsRect(120, 7545, 9330, 255));
     for (QScrollBar* bar : {VScroll1, HScroll1}) {
@@ -257,7 +284,7 @@ void Form2::buildControls() {
     connect(VScroll1, &QScrollBar::valueChanged, this,
             [this](int v) { scrollBarMoved(mViewport.VScroll1, v); });
 
-    Frame1 = new QGroupBox(QStringLiteral("Zoom:"), this);
+    Frame1 = new QGroupBox(QStringLiteral("Zoom:"), ClientArea);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(arialBold(9));
     Frame1->setGeometry(twipsRect(120, 7860, 9600, 855));
@@ -278,40 +305,74 @@ void Form2::buildControls() {
                              twipsRect(240, 300, 4440, 405));
     PushButton2 = makeButton(Frame1, "PushButton2", QStringLiteral("Zoom Out"),
                              twipsRect(4800, 300, 4560, 405));
-    PushButton8 =
-        makeButton(this, "PushButton8", QStringLiteral("< Back"), twipsRect(120, 8850, 4680, 405));
-    PushButton6 = makeButton(this, "PushButton6", QStringLiteral("Save Results To Excel File"),
-                             twipsRect(4920, 8850, 4800, 405));
-    // What each command does, for the user hovering over its button, and its keys.
+    PushButton8 = makeButton(ClientArea, "PushButton8", QStringLiteral("< Back"),
+                             twipsRect(120, 8850, 4680, 405));
+    PushButton6 =
+        makeButton(ClientArea, "PushButton6", QStringLiteral("Save Results To Excel File"),
+                   twipsRect(4920, 8850, 4800, 405));
+    // What each command does, for the user hovering over its button; its
+    // menu entry and keys.
     const struct {
         QPushButton* button;
         const char* tip;
-        std::vector<QKeySequence> keys;
+        const char* name;
+        const char* caption;
+        QList<QKeySequence> keys;
     } commands[] = {
         {PushButton1,
          "Show the roster larger, a quarter at a time (Ctrl+Plus, or Ctrl and the "
          "mouse wheel)",
+         "mnuZoomIn",
+         "Zoom In",
          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
         {PushButton2,
          "Show the roster smaller, a quarter at a time (Ctrl+Minus, or Ctrl and "
          "the mouse wheel)",
+         "mnuZoomOut",
+         "Zoom Out",
          {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
         {PushButton8,
          "Back to the roster to change it; a workbook not saved is discarded (Esc)",
+         "mnuBack",
+         "< Back",
          {QKeySequence(Qt::Key_Escape)}},
         {PushButton6,
          "Save the roster workbook (.xls) under a name of your choice (Ctrl+S)",
+         "mnuSaveResults",
+         "Save Results To Excel File\u2026",
          {QKeySequence(Qt::CTRL | Qt::Key_S)}},
     };
+    std::vector<QAction*> buttonActions;
     for (const auto& command : commands) {
         command.button->setToolTip(QString::fromUtf8(command.tip));
-        for (const QKeySequence& keys : command.keys) {
-            auto* shortcut = new QShortcut(keys, this);
-            shortcut->setContext(Qt::WindowShortcut);
-            QPushButton* button = command.button;
-            connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
-        }
+        auto* action = new QAction(QString::fromUtf8(command.caption), this);
+        action->setObjectName(QString::fromLatin1(command.name));
+        action->setShortcuts(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QPushButton* button = command.button;
+        connect(action, &QAction::triggered, button, [button] { button->click(); });
+        buttonActions.push_back(action);
     }
+    mnuZoomIn = buttonActions[0];
+    mnuZoomOut = buttonActions[1];
+    mnuBack = buttonActions[2];
+    mnuSaveResults = buttonActions[3];
+
+    // The menu bar. Commands that save other kinds of files join File.
+    FileMenu = MenuBar->addMenu(QStringLiteral("&File"));
+    FileMenu->setObjectName(QStringLiteral("mnuFile"));
+    FileMenu->addActions({mnuSaveResults, mnuSaveAsXlsx, mnuSaveAsPdf, mnuPrint});
+    FileMenu->addSeparator();
+    FileMenu->addAction(mnuCopyPicture);
+    FileMenu->addSeparator();
+    FileMenu->addAction(mnuBack);
+    ViewMenu = MenuBar->addMenu(QStringLiteral("&View"));
+    ViewMenu->setObjectName(QStringLiteral("mnuView"));
+    ViewMenu->addActions({mnuZoomIn, mnuZoomOut});
+    // The keys work wherever the menu bar is shown, the desktop's own
+    // (global) menu bar included: the window holds the actions too.
+    addActions({mnuSaveResults, mnuSaveAsXlsx, mnuSaveAsPdf, mnuPrint, mnuCopyPicture, mnuBack,
+                mnuZoomIn, mnuZoomOut});
     // Ctrl and the wheel zoom wherever the pointer is, over the scroll bars too.
     for (QWidget* widget :
          std::initializer_list<QWidget*>{Picture2, Picture2Inner, Picture1, HScroll1, VScroll1})
@@ -321,6 +382,8 @@ void Form2::buildControls() {
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
     connect(PushButton6, &QPushButton::clicked, this, [this] { PushButton6_Click(); });
     connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
+    // The window takes its fixed size now, not first when it is shown.
+    layout->activate();
 }
 
 void Form2::Form_Load(const QString& programFolder) {
@@ -347,10 +410,10 @@ void Form2::Form_Load(const QString& programFolder) {
 
 // --- Hand-over ----------------------------------------------------------------
 
-void Form2::setPicture(const QImage& picture) {
+void Form2::setPicture(const QImage& picture, bool grownTable) {
     mPicture = picture;
     mnuCopyPicture->setEnabled(!picture.isNull());
-    mViewport.handOver(Picture::fromImage(picture));
+    mViewport.handOver(Picture::fromImage(picture), grownTable);
     syncWidgets();
 }
 
@@ -408,14 +471,19 @@ void Form2::syncWidgets() {
     if (Picture1->geometry() != geometry) Picture1->setGeometry(geometry);
     Picture1->update();
 
-    const auto syncBar = [](QScrollBar* widget, const ScrollBar& bar) {
+    // An arrow moves the picture 20 pixels, a click on the track most of the
+    // frame: whole units of the bar's step.
+    const auto syncBar = [this](QScrollBar* widget, const ScrollBar& bar, std::int32_t frame) {
         const QSignalBlocker blocker(widget);
+        const std::int32_t step = mViewport.scrollStep(bar);
         widget->setRange(0, bar.max());
         widget->setValue(bar.value());
         widget->setEnabled(bar.enabled());
+        widget->setSingleStep(std::max(1, (20 * kTwipsPerPixel + step - 1) / step));
+        widget->setPageStep(std::max(1, frame * 9 / 10 / step));
     };
-    syncBar(HScroll1, mViewport.HScroll1);
-    syncBar(VScroll1, mViewport.VScroll1);
+    syncBar(HScroll1, mViewport.HScroll1, mViewport.Picture2.scaleWidth());
+    syncBar(VScroll1, mViewport.VScroll1, mViewport.Picture2.scaleHeight());
 }
 
 // --- Save -------------------------------------------------------------------------
@@ -570,26 +638,48 @@ void Form2::setMousePointer(int pointer) {
         unsetCursor();
 }
 
-bool Form2::zoomByWheel(QWheelEvent& event) {
-    if (!(event.modifiers() & Qt::ControlModifier)) return false;
-    event.accept();
-    const int notches = mWheelNotches.add(event.angleDelta().y());
-    for (int i = 0; i < std::abs(notches); ++i) {
-        if (notches > 0)
-            PushButton1_Click();
-        else
-            PushButton2_Click();
+bool Form2::wheelTurned(QWheelEvent& event, bool overScrollBar) {
+    if (event.modifiers() & Qt::ControlModifier) {
+        event.accept();
+        const int notches = mWheelNotches.add(event.angleDelta().y());
+        for (int i = 0; i < std::abs(notches); ++i) {
+            if (notches > 0)
+                PushButton1_Click();
+            else
+                PushButton2_Click();
+        }
+        return true;
     }
+    if (overScrollBar) return false;
+    event.accept();
+    // A wheel turned with Shift held, or a sideways wheel, scrolls sideways.
+    const QPoint delta = event.angleDelta();
+    const bool sideways = (event.modifiers() & Qt::ShiftModifier) && delta.x() == 0;
+    if (sideways) {
+        scrollByNotches(HScroll1, mHorizontalNotches.add(delta.y()));
+        return true;
+    }
+    if (delta.y() != 0) scrollByNotches(VScroll1, mVerticalNotches.add(delta.y()));
+    if (delta.x() != 0) scrollByNotches(HScroll1, mHorizontalNotches.add(delta.x()));
     return true;
 }
 
+void Form2::scrollByNotches(QScrollBar* bar, int notches) {
+    if (notches == 0 || !bar->isEnabled()) return;
+    // Three arrow steps a notch, as the desktop scrolls text.
+    const int target = bar->value() - notches * 3 * bar->singleStep();
+    bar->setValue(std::clamp(target, bar->minimum(), bar->maximum()));
+}
+
 void Form2::wheelEvent(QWheelEvent* event) {
-    if (!zoomByWheel(*event)) QWidget::wheelEvent(event);
+    if (!wheelTurned(*event, false)) QWidget::wheelEvent(event);
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Wheel && zoomByWheel(*static_cast<QWheelEvent*>(event))) return true;
+    if (type == QEvent::Wheel &&
+        wheelTurned(*static_cast<QWheelEvent*>(event), watched == HScroll1 || watched == VScroll1))
+        return true;
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         if (isButton(watched)) {
             if (mMousePointer != kPointerHourglass) setMousePointer(kPointerCustom);

@@ -24,10 +24,17 @@
 // this is the only way the picture gets there. Without a picture the command
 // is disabled.
 //
-// Keys: Ctrl+S Save Results To Excel File, Ctrl+Plus (or Ctrl+=) Zoom In,
-// Ctrl+Minus Zoom Out, Escape "< Back"; the mouse wheel with Ctrl held zooms
-// anywhere in the window, a notch a step, with the buttons' steps and limits.
-// Each button's tooltip says what it does and names its key.
+// The menu bar above the client area: File (Save Results To Excel File…
+// Ctrl+S, Save as Excel Workbook (.xlsx)…, Save as PDF… Ctrl+Shift+S,
+// Print… Ctrl+P, Copy Picture Ctrl+C,
+// < Back Esc) and View (Zoom In Ctrl+Plus or Ctrl+=, Zoom Out Ctrl+Minus);
+// the same actions serve the keys and the picture's menu. The client area
+// keeps its designed size: the window is taller by the menu bar. The mouse
+// wheel scrolls the picture (with Shift held: sideways); with Ctrl held it
+// zooms anywhere in the window, a notch a step, with the buttons' steps and
+// limits. A scroll-bar arrow moves the picture by a visible step (20 pixels)
+// and a click on the track by most of the frame. Each button's tooltip says
+// what it does and names its key.
 //
 // Print… (Ctrl+P) prints the workbook's sheet on the printer chosen in the
 // system print dialog, and Save as PDF… (Ctrl+Shift+S) writes it to a PDF
@@ -57,6 +64,7 @@
 class QAction;
 class QGroupBox;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QScrollBar;
 class QFrame;
@@ -106,7 +114,9 @@ class Form2 : public QWidget {
 
     // --- Hand-over ----------------------------------------------------------
     // Picture1's new picture; a null image means there is none.
-    void setPicture(const QImage& picture);
+    // `grownTable`: the roster has more players than the template's rows
+    // (see Viewport::grown).
+    void setPicture(const QImage& picture, bool grownTable = false);
     // The picture of the last hand-over at its own size; null when there is none.
     const QImage& picture() const { return mPicture; }
     void setExcelFile(const QString& fileName) { mExcelFile = fileName; }
@@ -156,6 +166,14 @@ class Form2 : public QWidget {
     QAction* mnuSaveAsPdf = nullptr;     // "Save as PDF…", Ctrl+Shift+S
     QAction* mnuSaveAsXlsx = nullptr;    // "Save as Excel Workbook (.xlsx)…"
     QMenu* PictureMenu = nullptr;        // Picture1's right-click menu
+    QMenuBar* MenuBar = nullptr;         // File, View
+    QMenu* FileMenu = nullptr;           // the menu bar's File menu
+    QMenu* ViewMenu = nullptr;           // the menu bar's View menu
+    QWidget* ClientArea = nullptr;       // the designed client area below the menu bar
+    QAction* mnuSaveResults = nullptr;   // "Save Results To Excel File…", Ctrl+S
+    QAction* mnuBack = nullptr;          // "< Back", Esc
+    QAction* mnuZoomIn = nullptr;        // "Zoom In", Ctrl+Plus, Ctrl+=
+    QAction* mnuZoomOut = nullptr;       // "Zoom Out", Ctrl+Minus
 
     // Moves and sizes the widgets as the viewport says.
     void syncWidgets();
@@ -176,9 +194,12 @@ class Form2 : public QWidget {
     // Opens Picture1's menu at `globalPosition` (screen pixels).
     void showPictureMenu(const QPoint& globalPosition);
     void scrollBarMoved(ScrollBar& bar, int value);
-    // The wheel turned with Ctrl held: a zoom step a notch. False for any
-    // other wheel event, which goes its ordinary way.
-    bool zoomByWheel(QWheelEvent& event);
+    // The wheel turned over the window: with Ctrl held a zoom step a notch,
+    // otherwise the picture scrolls (Shift: sideways). False when the event
+    // is not the window's (a wheel over a scroll bar scrolls that bar).
+    bool wheelTurned(QWheelEvent& event, bool overScrollBar);
+    // Moves a bar by `notches` wheel notches (away from the user: up or left).
+    void scrollByNotches(QScrollBar* bar, int notches);
     bool isButton(const QObject* object) const;
     // The press point of a mouse event on Picture1, in Picture1's own twips.
     QPointF picture1Point(const QPointF& pixelPosition) const;
@@ -191,6 +212,8 @@ class Form2 : public QWidget {
     QImage mPicture;
     bool mCentred = false;
     WheelNotches mWheelNotches;
+    WheelNotches mVerticalNotches;
+    WheelNotches mHorizontalNotches;
 };
 
 }  // namespace kelvaron::preview

@@ -1,5 +1,6 @@
 #include "preview/viewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -15,16 +16,39 @@ namespace {
 
 [[noreturn]] void overflow() { throw std::overflow_error("Overflow"); }
 
-// The 16-bit product of a scroll step and a scroll value, negated: where the
-// bar's value puts Picture1's left or top edge.
-float positionOfBar(std::int16_t step, std::int16_t value) {
+// The product of a scroll step and a scroll value, negated: where the bar's
+// value puts Picture1's left or top edge. Formed in 16 bits, except for a
+// grown table.
+float positionOfBar(std::int16_t step, std::int16_t value, bool grown) {
     const auto fits = [](std::int32_t v) {
         return v >= std::numeric_limits<std::int16_t>::min() &&
                v <= std::numeric_limits<std::int16_t>::max();
     };
     const std::int32_t product = std::int32_t{step} * std::int32_t{value};
-    if (!fits(product) || !fits(-product)) overflow();
+    if (!grown && (!fits(product) || !fits(-product))) overflow();
     return static_cast<float>(-product);
+}
+
+// A grown table's bar: enabled while the picture is larger than the frame's
+// inside, a step of at least 10 twips that keeps Max within 16 bits, and the
+// value that shows `position` (Picture1's left or top).
+void setUpGrownBar(ScrollBar& bar, std::int16_t& step, std::int32_t pictureSize,
+                   std::int32_t innerSize, double position) {
+    const std::int64_t difference = std::int64_t{pictureSize} - innerSize;
+    if (difference <= 0) {
+        bar.setEnabled(false);
+        step = 0;
+        bar.setMax(0);
+        return;
+    }
+    constexpr std::int64_t kMaxValue = std::numeric_limits<std::int16_t>::max();
+    step = static_cast<std::int16_t>(
+        std::max<std::int64_t>(10, (difference + kMaxValue - 1) / kMaxValue));
+    bar.setEnabled(true);
+    bar.setMax(static_cast<std::int16_t>((difference + step - 1) / step));
+    const double value =
+        std::clamp(std::round(-position / step), 0.0, static_cast<double>(bar.max()));
+    bar.setValue(static_cast<std::int16_t>(value));
 }
 
 // Range and step of one scroll bar from the outer sizes of the picture and
@@ -127,7 +151,8 @@ Viewport::Viewport(std::int32_t frameWidth, std::int32_t frameHeight, std::int32
     VScroll1.onChange = [this] { VScroll1_Change(); };
 }
 
-void Viewport::handOver(Picture picture) {
+void Viewport::handOver(Picture picture, bool grownTable) {
+    grown = grownTable;
     Picture1.picture = std::move(picture);
     Picture1.setWidth(Picture1.picture.width + Picture1.border);
     Picture1.setHeight(Picture1.picture.height + Picture1.border);
@@ -182,7 +207,9 @@ void Viewport::RedrawImage() {
         mPicHeight = floorToInt32(static_cast<double>(mOriHeight) * static_cast<double>(mZoom));
     });
     bool tooLarge = false;
-    trap(104, [&] { tooLarge = mPicWidth >= kMaxDrawWidth || mPicHeight >= kMaxDrawHeight; });
+    trap(104, [&] {
+        tooLarge = !grown && (mPicWidth >= kMaxDrawWidth || mPicHeight >= kMaxDrawHeight);
+    });
     if (tooLarge) {
         // The size limit is no failure: back to 1.0 without drawing, so the
         // screen keeps the last drawn picture and the next step starts at 1.0.
@@ -193,6 +220,13 @@ void Viewport::RedrawImage() {
         trap(132, [&] { mPicHeight = floorToInt32(mOriHeight * 1.0); });
         return;
     }
+    // A grown table keeps the point in the middle of the frame where it is
+    // in the picture.
+    const auto middle = [](float position, std::int32_t size, std::int32_t inner) {
+        return size > 0 ? (inner / 2.0 - position) / size : 0.0;
+    };
+    const double middleX = middle(Picture1.left, Picture1.width, Picture2.scaleWidth());
+    const double middleY = middle(Picture1.top, Picture1.height, Picture2.scaleHeight());
     trap(106, [&] { Picture1.picture = {}; });
     trap(108, [&] { Picture1.setWidth(mPicWidth); });
     trap(110, [&] { Picture1.setHeight(mPicHeight); });
@@ -207,11 +241,27 @@ void Viewport::RedrawImage() {
     trap(118, [&] { VScroll1.setValue(0); });
     trap(120, [&] { HScroll1.setEnabled(Picture2.scaleWidth() < mPicWidth); });
     trap(122, [&] { VScroll1.setEnabled(Picture2.scaleHeight() < mPicHeight); });
+    if (grown)
+        trap(136, [&] {
+            setUpGrownBar(HScroll1, mHScrollStep, Picture1.width, Picture2.scaleWidth(),
+                          Picture2.scaleWidth() / 2.0 - middleX * Picture1.width);
+            setUpGrownBar(VScroll1, mVScrollStep, Picture1.height, Picture2.scaleHeight(),
+                          Picture2.scaleHeight() / 2.0 - middleY * Picture1.height);
+            HScroll1_Change();
+            VScroll1_Change();
+        });
 }
 
 void Viewport::SetupScrollbars() {
     Picture1.top = 0;
     Picture1.left = 0;
+    if (grown) {
+        setUpGrownBar(HScroll1, mHScrollStep, Picture1.width, Picture2.scaleWidth(), 0);
+        setUpGrownBar(VScroll1, mVScrollStep, Picture1.height, Picture2.scaleHeight(), 0);
+        HScroll1_Change();
+        VScroll1_Change();
+        return;
+    }
     setUpBar(HScroll1, mHScrollStep, Picture1.width, Picture2.width);
     setUpBar(VScroll1, mVScrollStep, Picture1.height, Picture2.height);
 }
@@ -236,9 +286,18 @@ void Viewport::SetVScrollbarByPercent(ScrollBar& VScrollbar, std::int16_t percen
     setBarByPercent(VScrollbar, percent);
 }
 
-void Viewport::HScroll1_Change() { Picture1.left = positionOfBar(mHScrollStep, HScroll1.value()); }
+void Viewport::HScroll1_Change() {
+    Picture1.left = positionOfBar(mHScrollStep, HScroll1.value(), grown);
+}
 
-void Viewport::VScroll1_Change() { Picture1.top = positionOfBar(mVScrollStep, VScroll1.value()); }
+void Viewport::VScroll1_Change() {
+    Picture1.top = positionOfBar(mVScrollStep, VScroll1.value(), grown);
+}
+
+std::int32_t Viewport::scrollStep(const ScrollBar& bar) const {
+    const std::int16_t step = &bar == &HScroll1 ? mHScrollStep : mVScrollStep;
+    return step > 0 ? step : 1;
+}
 
 void Viewport::picture1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
     Trap trap(locationLabel("Form2", "picture1_MouseDown"));
@@ -300,6 +359,23 @@ void Viewport::picture1_MouseMove(int buttons, int /*shift*/, float x, float y) 
 
 void Viewport::Picture1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
     Trap trap(locationLabel("Form2", "Picture1_MouseUp"));
+    if (grown) {
+        // The bars take the values of the position the drag reached; the
+        // picture moves less than a step to that value's place (an edge
+        // reached stays in view).
+        const auto valueAt = [](float position, std::int16_t step, const ScrollBar& bar) {
+            const double units = std::ceil(-static_cast<double>(position) / step - 1e-3);
+            return static_cast<std::int16_t>(
+                std::clamp(units, 0.0, static_cast<double>(bar.max())));
+        };
+        trap(104, [&] {
+            if (mHScrollStep > 0) HScroll1.setValue(valueAt(Picture1.left, mHScrollStep, HScroll1));
+        });
+        trap(106, [&] {
+            if (mVScrollStep > 0) VScroll1.setValue(valueAt(Picture1.top, mVScrollStep, VScroll1));
+        });
+        return;
+    }
     std::int32_t h = 0;
     std::int32_t v = 0;
     trap(100, [&] { h = scrolledPercent(Picture1.left, Picture1.width, Picture2.width); });

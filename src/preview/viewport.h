@@ -11,6 +11,16 @@
 //             scales from it, never from an already scaled picture
 // and the two scroll bars HScroll1 and VScroll1 (Min 0, 16-bit Max and Value).
 //
+// A grown table (a roster of more players than the template's 27 rows) gives
+// a taller picture than the size limit and the 16-bit scroll arithmetic were
+// made for. Its viewport (`grown`) works at every size: no size limit (the
+// window draws only the visible part), zooming both ways from 0.25 to 2.75,
+// scroll bars set up afresh for each zoom with a step that keeps their Max in
+// 16 bits, positions in 32 bits, and a release after a drag puts the bars at
+// the value of the position reached. The place in the picture is kept
+// through a zoom. A roster of up to 27 players keeps every step, limit and
+// value below.
+//
 // Rounding: round() is to nearest with halves to the even neighbour,
 // floor() is towards minus infinity; 16-bit and 32-bit conversions out of
 // range fail with "Overflow" like any other failure of a statement.
@@ -134,6 +144,7 @@ class Viewport {
     std::int32_t mPicHeight = 0;
     float mZoom = 1.0f;          // zoom factor, 0.25 to 2.75
     bool mFirstActivate = true;  // the viewport set-up is still to run
+    bool grown = false;          // the picture of a grown table (see above)
 
     // --- Surfaces and bars ---------------------------------------------
     Surface Picture1;  // display surface, borderless, moved to scroll
@@ -156,7 +167,7 @@ class Viewport {
     // its state before the set-up: the next Form_Activate copies the picture
     // to Zoom_Ori, starts at zoom 1.0 and sets up the scroll bars afresh, so
     // a preview after "< Back" behaves exactly like the first.
-    void handOver(Picture picture);
+    void handOver(Picture picture, bool grownTable = false);
 
     // --- Procedures -----------------------------------------------------
     // The viewport set-up on the first activation after a hand-over (or after
@@ -182,6 +193,9 @@ class Viewport {
     // product in 16 bits.
     void HScroll1_Change();
     void VScroll1_Change();
+
+    // Twips the picture moves for one unit of a bar (its step; 1 when it has none).
+    std::int32_t scrollStep(const ScrollBar& bar) const;
 
     // Mouse panning, X and Y in Picture1's own coordinates (twips), buttons
     // a bit set of the buttons held. Trapped.

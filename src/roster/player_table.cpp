@@ -16,11 +16,8 @@ const QStringList& PlayerTable::standardFieldNames() {
     return names;
 }
 
-void PlayerTable::appendField(const QString& name, int type, int size, int attributes) {
+void PlayerTable::appendField(const QString& name) {
     if (open_) fail("Operation is not allowed when the object is open.");
-    if (type != kFieldTypeVarChar || size != kFieldMaxLength ||
-        attributes != kFieldAttributeNullable)
-        fail("Only nullable text fields of 1024 characters are supported.");
     fieldNames_ << name;
 }
 
@@ -32,7 +29,6 @@ void PlayerTable::open() {
 PlayerTable PlayerTable::standard() {
     PlayerTable table;
     for (const QString& name : standardFieldNames()) table.appendField(name);
-    table.setCursorType(kCursorTypeDynamic);
     table.open();
     return table;
 }

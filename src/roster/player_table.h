@@ -1,8 +1,8 @@
 #pragma once
 // The in-memory player table behind the grid: an ordered sequence of rows of
-// five nullable text fields and a current-row position, with the operations
-// and position rules of a recordset (append, update, delete with the position
-// staying on the removed row until the next move, moves, EOF/BOF, bookmarks).
+// five nullable text fields (at most kFieldMaxLength characters each) and a
+// current-row position: append, delete (the position stays on the removed
+// row until the next move), moves, EOF/BOF and bookmarks.
 
 #include <QString>
 #include <QStringList>
@@ -15,11 +15,8 @@ namespace kelvaron::roster {
 // A field value; std::nullopt is null.
 using FieldValue = std::optional<QString>;
 
-// Field data types and attributes, as the recordset numbers them.
-inline constexpr int kFieldTypeVarChar = 200;
-inline constexpr int kFieldAttributeNullable = 32;
+// The most characters a field holds.
 inline constexpr int kFieldMaxLength = 1024;
-inline constexpr int kCursorTypeDynamic = 2;
 
 // Receives every change of the table, so a view can follow it without
 // copying the table.
@@ -43,15 +40,13 @@ class PlayerTable {
     using Bookmark = std::uint64_t;
 
     // Building: fields are appended before the table is opened.
-    void appendField(const QString& name, int type = kFieldTypeVarChar, int size = kFieldMaxLength,
-                     int attributes = kFieldAttributeNullable);
-    void setCursorType(int type) { cursorType_ = type; }
+    void appendField(const QString& name);
     void open();
     bool isOpen() const { return open_; }
     int fieldCount() const { return static_cast<int>(fieldNames_.size()); }
     const QStringList& fieldNames() const { return fieldNames_; }
 
-    // A table built the standard way: the five fields, cursor type 2, opened.
+    // A table built the standard way: the five fields, opened.
     static PlayerTable standard();
 
     // Rows and position.
@@ -66,7 +61,6 @@ class PlayerTable {
     bool hasCurrentRow() const;
 
     void addNew();         // appends a row of nulls at the end and makes it current
-    void update() {}       // rows are confirmed at once
     void deleteCurrent();  // throws when there is no current row
     void moveFirst();
     void moveLast();
@@ -102,7 +96,6 @@ class PlayerTable {
     void notifyCurrent();
 
     QStringList fieldNames_;
-    int cursorType_ = 0;
     bool open_ = false;
     std::vector<Row> rows_;
     int position_ = -1;

@@ -1,5 +1,6 @@
 #include "roster/roster_persistence.h"
 
+#include <QLocale>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -59,6 +60,15 @@ double leadingNumber(const QString& text) {
     return negative ? -value : value;
 }
 
+QString tooManyRowsMessage(qsizetype rows) {
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::DefaultNumberOptions);  // 65,535
+    return QStringLiteral(
+               "The player list can hold at most %1 rows; this would make it %2 rows. "
+               "Nothing was changed.")
+        .arg(numbers.toString(kMaxPlayerRows), numbers.toString(rows));
+}
+
 int storedRowCount(const QString& text) {
     const double value = leadingNumber(text);
     if (!(value >= 1.0)) return 0;  // below one, and NaN
@@ -70,11 +80,7 @@ Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap) {
     PlayerTable table;
     const QStringList& fields = PlayerTable::standardFieldNames();
     for (int i = 0; i < PlayerTable::kStandardFieldCount; ++i)
-        trap(132 + 2 * i, [&] {
-            table.appendField(fields[i], kFieldTypeVarChar, kFieldMaxLength,
-                              kFieldAttributeNullable);
-        });
-    trap(142, [&] { table.setCursorType(kCursorTypeDynamic); });
+        trap(132 + 2 * i, [&] { table.appendField(fields[i]); });
     trap(144, [&] { table.open(); });
 
     int rows = 0;

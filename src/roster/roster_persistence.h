@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "roster/roster.h"
+#include "roster/roster_files.h"
 #include "shell/error_trap.h"
 #include "shell/settings_store.h"
 
@@ -20,6 +21,13 @@ namespace kelvaron::roster {
 // damaged or hand-edited store) is cut to this, so start-up neither hangs nor
 // exhausts memory.
 inline constexpr int kMaxStoredRows = 65535;
+// The most rows the window lets a roster have: as many as the sheet holds,
+// so every row the user has is stored, read back and generated.
+inline constexpr int kMaxPlayerRows = kMaxPlayers;
+
+// The message for a command that would take the roster past kMaxPlayerRows
+// (`rows`: the count it would give); the command then changes nothing.
+QString tooManyRowsMessage(qsizetype rows);
 
 // The key of field `field` (0-4) of row `row` (from 1): "RowSource 1", "RowSource3 12".
 QString rowKey(int field, int row);
@@ -34,12 +42,12 @@ double leadingNumber(const QString& text);
 // at most kMaxStoredRows.
 int storedRowCount(const QString& text);
 
-// Reads the roster: statements 130 to 158 (the player rows; a first run has
+// Reads the roster: error-report lines 130 to 158 (the player rows; a first run has
 // 16 blank rows) and 174 to 184 (the six boxes) of the window's load. A
 // damaged store is reported once (at 146) and reads as empty.
 Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap);
 
-// Writes the roster: statements 104 to 132 of the window's close procedure:
+// Writes the roster: error-report lines 104 to 132 of the window's close procedure:
 // the six boxes, "RowCount" and every row in order, then (132) the store made
 // permanent in one write.
 void saveRoster(const Roster& roster, shell::SettingsStore& store, shell::Trap& trap);

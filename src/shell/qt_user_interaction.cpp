@@ -8,33 +8,33 @@
 
 namespace kelvaron::shell {
 
-namespace {
-
-// Converts a filter such as "Excel Files (*.xls)|*.xls|" into Qt's form
-// "Excel Files (*.xls)".
-QString qtFilter(const QString& filter) {
+// Converts a filter such as "Roster files (*.csv;*.txt)|*.csv;*.txt|" into
+// Qt's form "Roster files (*.csv *.txt)". Qt reads the patterns from the
+// parentheses and separates them with blanks, so the parentheses always get
+// the entry's own patterns, blank-separated; a semicolon there would make one
+// pattern that matches no file.
+QString qtFileDialogFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty()) continue;
-        QString description = parts[i];
-        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!description.contains(QLatin1Char('(')))
-            description += QStringLiteral(" (%1)").arg(pattern);
-        entries << description;
+        QString description = parts[i].trimmed();
+        const QString pattern =
+            QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && description.endsWith(QLatin1Char(')'))) description.truncate(open);
+        description = description.trimmed();
+        entries << QStringLiteral("%1 (%2)").arg(description, pattern);
     }
     return entries.join(QStringLiteral(";;"));
 }
-}  // namespace
 
-// The Qt interaction as the default, and the display name kept to the title.
+// The Qt interaction as the default. The application's display name is left
+// unset: Qt would add it to every window title ("Question — Kelvaron"), and a
+// message box's title is exactly its own.
 void useQtUserInteraction() {
     static QtUserInteraction qtInteraction;
     setDefaultUserInteraction(&qtInteraction);
-    setApplicationTitleListener([](const QString& title) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setApplicationDisplayName(title);
-    });
 }
 
 int QtUserInteraction::messageBox(const QString& text, int style, const QString& title) {
@@ -58,7 +58,7 @@ int QtUserInteraction::messageBox(const QString& text, int style, const QString&
 QString QtUserInteraction::saveFileName(const QString& title, const QString& filter,
                                         const QString& fileName) {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName,
-                                        qtFilter(filter), nullptr,
+                                        qtFileDialogFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
@@ -66,7 +66,7 @@ void QtUserInteraction::processEvents() { QCoreApplication::processEvents(); }
 
 QString QtUserInteraction::openFileName(const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
-                                        qtFilter(filter));
+                                        qtFileDialogFilter(filter));
 }
 
 int QtUserInteraction::choose(const QString& text, const QStringList& buttons, int defaultButton,

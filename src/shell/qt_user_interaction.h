@@ -18,8 +18,11 @@ class QtUserInteraction : public UserInteraction {
                const QString& title = {}) override;
 };
 
-// Makes the Qt interaction the default one (see userInteraction) and the
-// application's display name follow the application title.
+// Makes the Qt interaction the default one (see userInteraction).
 void useQtUserInteraction();
+
+// A filter of the platform's form ("Roster files (*.csv;*.txt)|*.csv;*.txt|")
+// in Qt's form ("Roster files (*.csv *.txt)").
+QString qtFileDialogFilter(const QString& filter);
 
 }  // namespace kelvaron::shell

@@ -8,7 +8,6 @@ namespace {
 UserInteraction* g_interaction = nullptr;
 UserInteraction* g_default = nullptr;
 QString g_applicationTitle = QStringLiteral("Kelvaron");
-void (*g_titleListener)(const QString&) = nullptr;
 }  // namespace
 
 UserInteraction& userInteraction() {
@@ -23,14 +22,7 @@ void setDefaultUserInteraction(UserInteraction* interaction) { g_default = inter
 
 QString applicationTitle() { return g_applicationTitle; }
 
-void setApplicationTitle(const QString& title) {
-    g_applicationTitle = title;
-    if (g_titleListener) g_titleListener(title);
-}
-
-void setApplicationTitleListener(void (*listener)(const QString& title)) {
-    g_titleListener = listener;
-}
+void setApplicationTitle(const QString& title) { g_applicationTitle = title; }
 
 QString UserInteraction::openFileName(const QString&, const QString&) { return {}; }
 

@@ -64,8 +64,4 @@ class StderrUserInteraction : public UserInteraction {
     void processEvents() override;
 };
 
-// Called with the new title whenever the application title changes (the
-// windows show it); nullptr: nothing is called.
-void setApplicationTitleListener(void (*listener)(const QString& title));
-
 }  // namespace kelvaron::shell

@@ -28,6 +28,13 @@ constexpr BoxCell kBoxCells[] = {
 constexpr int kNumberColumn = 1;
 constexpr int kFirstFieldColumn = 2;
 
+// What a player's field prints as. The Birthdate "0" that Insert Below
+// Selected Row gives a new row stands for no date and prints empty.
+QString printedField(const roster::Player& player, int field) {
+    const QString value = player.field(field).value_or(QString());
+    return field == 1 && value == QStringLiteral("0") ? QString() : value;
+}
+
 }  // namespace
 
 int playerRowsNeeded(const roster::Roster& roster) {
@@ -115,7 +122,7 @@ void fillTemplate(spreadsheet::Workbook& workbook, spreadsheet::Sheet& sheet,
         const int row = kFirstPlayerRow + k - 1;
         type({row, kNumberColumn}, QString::number(k));
         for (int field = 0; field < roster::Player::kFieldCount; ++field)
-            type({row, kFirstFieldColumn + field}, player.field(field).value_or(QString()));
+            type({row, kFirstFieldColumn + field}, printedField(player, field));
     }
 }
 

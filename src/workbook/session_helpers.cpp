@@ -40,6 +40,12 @@ std::vector<ProcessInfo> listProcesses() {
         info.name = readWhole(it->path() / "comm");
         while (!info.name.empty() && (info.name.back() == '\n' || info.name.back() == '\0'))
             info.name.pop_back();
+        // The state follows the name in parentheses: Z (zombie) or X (dead)
+        // is a process that has ended and is only waiting for its parent.
+        const std::string stat = readWhole(it->path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size())
+            info.ended = stat[close + 2] == 'Z' || stat[close + 2] == 'X';
         info.command = readWhole(it->path() / "cmdline");
         for (char& ch : info.command)
             if (ch == '\0') ch = ' ';
@@ -67,7 +73,8 @@ bool isOtherSpreadsheetRunning() {
     try {
         const unsigned me = ::getuid();
         for (const ProcessInfo& process : listProcesses())
-            if (process.uid == me && process.pid != ::getpid() && isSpreadsheetProcess(process))
+            if (process.uid == me && process.pid != ::getpid() && !process.ended &&
+                isSpreadsheetProcess(process))
                 return true;
     } catch (...) {
         // Failures mean no running instance was found.

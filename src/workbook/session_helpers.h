@@ -15,6 +15,7 @@ struct ProcessInfo {
     unsigned uid = 0;
     std::string name;     // the executable's short name (comm)
     std::string command;  // the command line, arguments separated by blanks
+    bool ended = false;   // the process has ended and waits for its parent (a zombie)
 };
 
 // The processes of the machine; tests install their own list.

@@ -48,6 +48,21 @@ TEST(DesktopGeneration, HandsTheWorkbookAndItsPictureToThePreviewAndHidesTheMain
               QStringList{QFileInfo(preview.excelFile).fileName()});
 }
 
+TEST(DesktopGeneration, ThePreviewIsToldWhenTheTableGrewPastTheTemplatesRows) {
+    test::FakeUserInteraction ui;
+    QTemporaryDir scratch;
+    for (int players : {27, 28}) {
+        roster::Roster roster;
+        for (int k = 1; k <= players; ++k)
+            roster.players.push_back({QStringLiteral("Player %1").arg(k), {}, {}, {}, {}});
+        test::RecordingPreview preview;
+        app::generateAndPreview(roster, scratch.path(), preview, {});
+        EXPECT_EQ(preview.grownTable, players > 27) << players;
+        EXPECT_FALSE(preview.picture.isNull());
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST(DesktopGeneration, AFailedStepIsReportedWithItsNumberAndThePreviewStillOpensEmpty) {
     test::FakeUserInteraction ui;
     QTemporaryDir scratch;

@@ -9,10 +9,14 @@
 namespace kelvaron::test {
 
 struct RecordingPreview : app::PreviewTarget {
-    void setPicture(const QImage& p) override { picture = p; }
+    void setPicture(const QImage& p, bool grown) override {
+        picture = p;
+        grownTable = grown;
+    }
     void setExcelFile(const QString& f) override { excelFile = f; }
     void showPreview() override { shown = true; }
     QImage picture;
+    bool grownTable = false;
     QString excelFile;
     bool shown = false;
 };

@@ -10,6 +10,9 @@
 #   3. A box changed and Start Creating Template at once (no pause for the
 #      autosave), then the preview window closed, which ends the program:
 #      the next start shows the changed roster.
+#   5. A box and a cell typed and SIGTERM, SIGHUP or SIGINT at once: the
+#      program saves them as a close does and ends with status 0, leaving
+#      nothing in the temporary folder.
 #
 #   autosave_e2e.sh path/to/kelvaron [artifact folder]
 #
@@ -111,8 +114,7 @@ type_box "$main" $BOX_X $COACH_Y "Rhea Calloway"
 type_box "$main" $BOX_X $EMAIL_Y "coach@example.org"
 key Tab
 xdotool type --delay 10 "Ada Quill"
-key Return
-key Right
+key Tab
 # The last cell is still being edited when the program is killed.
 xdotool type --delay 10 "3/14/2012"
 step "typed; SIGKILL in three seconds"
@@ -158,6 +160,27 @@ close_main
 cmp -s "$store" "$artifacts/after-preview-close.conf" ||
   fail "the fourth start did not show the roster: $(diff "$artifacts/after-preview-close.conf" "$store")"
 [ -z "$(find "$TEMP" -name '*.xls')" ] || fail "workbooks left in TEMP: $(find "$TEMP" -name '*.xls')"
+
+# --- 5. ended by signals ------------------------------------------------------------------------
+# SIGTERM (shutdown, kill), SIGHUP (the session goes) and SIGINT (Ctrl+C) save
+# what was typed a moment before, a cell still being edited too, as a close
+# does, and the program ends cleanly at once.
+for signal in TERM HUP INT; do
+  step "start; a box and a cell typed, SIG$signal at once"
+  # (Folders of the killed run in step 1 may stay; this run's goes with it.)
+  temp_before=$(find "$TEMP" -mindepth 1 | sort)
+  start_program
+  type_box "$main" $BOX_X $TEAM_Y "Team $signal"
+  key Tab Tab Tab Tab Tab Tab
+  xdotool type --delay 10 "Player $signal"
+  sleep 0.3  # the keys reach the program; its autosave waits a second longer
+  kill -"$signal" "$app_pid"
+  wait_end "SIG$signal"
+  { echo "0 Team Name|Team $signal"; echo "RowSource 1|Player $signal"; } | check_store "after SIG$signal"
+  [ "$(find "$TEMP" -mindepth 1 | sort)" = "$temp_before" ] ||
+    fail "SIG$signal left files in TEMP: $(find "$TEMP" -mindepth 1)"
+done
+
 cp "$work/app.log" "$artifacts/" 2>/dev/null
 step "PASSED"
 exit 0

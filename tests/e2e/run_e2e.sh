@@ -137,12 +137,11 @@ type_box "$main" $TEAM_X $PHONE_Y "555 0101"
 type_box "$main" $TEAM_X $EMAIL_Y "coach@example.org"
 # Tab from the e-mail box goes to the grid, on its current (first) row.
 key Tab
+# A list typed row by row: Tab to the next cell, Enter to the next row.
 xdotool type --delay 10 "Ada Quill"
-key Return
-key Right
+key Tab
 xdotool type --delay 10 "3/14/2012"
 key Return
-key Down Home
 xdotool type --delay 10 "Bo Strand"
 key Return
 shot "main-typed"

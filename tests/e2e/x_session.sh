@@ -36,13 +36,39 @@ size_of() {
   echo "${WIDTH:-0}x${HEIGHT:-0}"
 }
 
-# Waits up to $3 seconds for a visible window named $1 of size $2 (WxH, or
-# "any"); prints its id.
+# The two windows' client areas (WxH) below their menu bars: the main window
+# and the preview.
+CLIENT_SIZES="536x512 656x626"
+
+# A window's size matches a client size WxH when it is as wide and taller by
+# no more than a menu bar.
+size_matches() {
+  local have=$1 want=$2
+  [ "${have%x*}" = "${want%x*}" ] && [ "${have#*x}" -ge "${want#*x}" ] &&
+    [ "${have#*x}" -le $((${want#*x} + 60)) ]
+}
+
+# How far a window's client area lies below its top: the menu bar's height
+# for the two windows, 0 for any other window (dialogs, message boxes).
+client_top() {
+  local have want
+  have=$(size_of "$1")
+  for want in $CLIENT_SIZES; do
+    if size_matches "$have" "$want"; then
+      echo $((${have#*x} - ${want#*x}))
+      return
+    fi
+  done
+  echo 0
+}
+
+# Waits up to $3 seconds for a visible window named $1 whose client area is
+# $2 (WxH, or "any"); prints its id.
 wait_window() {
   local name=$1 size=$2 deadline=$((SECONDS + ${3:-20})) w
   while [ $SECONDS -lt $deadline ]; do
     for w in $(visible_windows "$name"); do
-      if [ "$size" = any ] || [ "$(size_of "$w")" = "$size" ]; then
+      if [ "$size" = any ] || size_matches "$(size_of "$w")" "$size"; then
         echo "$w"
         return 0
       fi
@@ -52,7 +78,10 @@ wait_window() {
   return 1
 }
 
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1 && sleep 0.2; }
+# Clicks at ($2, $3) of window $1's client area.
+click() {
+  xdotool mousemove --sync --window "$1" "$2" $(($3 + $(client_top "$1"))) click 1 && sleep 0.2
+}
 # Clicks into a box (which selects its text) and types over it.
 type_box() {
   click "$1" "$2" "$3"

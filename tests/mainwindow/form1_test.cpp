@@ -72,8 +72,8 @@ class Form1Test : public testing::Test {
 };
 
 TEST_F(Form1Test, LayoutInPixelsAtFifteenTwipsAPixel) {
-    EXPECT_EQ(form->size(), QSize(536, 512));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // the user cannot resize it
+    EXPECT_EQ(form->ClientArea->size(), QSize(536, 512));  // below the menu bar
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());   // the user cannot resize it
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
 

@@ -273,7 +273,7 @@ TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows)
     ASSERT_TRUE(form.Form_Load());
     EXPECT_EQ(form.mnuImportPlayers->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     EXPECT_EQ(form.DataGrid1->contextMenuPolicy(), Qt::ActionsContextMenu);
-    EXPECT_EQ(form.DataGrid1->actions(),
+    EXPECT_EQ(form.DataGrid1->actions().mid(form.DataGrid1->actions().size() - 2),
               (QList<QAction*>{form.mnuImportPlayers, form.mnuExportPlayers}));
 
     // Ctrl+I, the file chosen, Replace.

@@ -166,8 +166,29 @@ TEST(DeleteSelectedRow, AnsweredYesDeletesTheRowInsideARedrawFreeze) {
     EXPECT_EQ(rowsWhenFrozen, 3);
     EXPECT_EQ(test::tableRows(window.playerTable()),
               (std::vector<PlayerRow>{threeRows()[0], threeRows()[1]}));
-    // The position stays on the removed row until the next move.
-    EXPECT_FALSE(window.playerTable().hasCurrentRow());
+    // The last row was deleted: the new last row is the current one.
+    EXPECT_TRUE(window.playerTable().hasCurrentRow());
+    EXPECT_EQ(window.playerTable().position(), 1);
+}
+
+TEST(DeleteSelectedRow, TheRowBelowBecomesCurrentSoDeleteAndInsertActOnIt) {
+    test::FakeUserInteraction ui;
+    ui.answers = {shell::kResultYes, shell::kResultYes};
+    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+    window.playerTable().setPosition(0);
+
+    mainwindow::deleteSelectedRow(window);
+    ASSERT_TRUE(window.playerTable().hasCurrentRow());
+    EXPECT_EQ(window.playerTable().position(), 0);  // the former second row
+    mainwindow::insertRowBelowSelection(window);
+    EXPECT_EQ(test::tableRows(window.playerTable()),
+              (std::vector<PlayerRow>{threeRows()[1], kInsertedRow, threeRows()[2]}));
+    EXPECT_EQ(window.playerTable().position(), 1);
+
+    mainwindow::deleteSelectedRow(window);  // the inserted row
+    EXPECT_EQ(ui.messages[2].text, "Do you really want delete this row ?\r\n()");
+    EXPECT_EQ(test::tableRows(window.playerTable()),
+              (std::vector<PlayerRow>{threeRows()[1], threeRows()[2]}));
 }
 
 TEST(DeleteSelectedRow, AnsweredNoOrWithTheDefaultButtonChangesNothing) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -85,8 +86,10 @@ class Form2Test : public testing::Test {
 
 TEST_F(Form2Test, LayoutCaptionsAndFonts) {
     EXPECT_EQ(form.windowTitle(), "Kelvaron");
-    EXPECT_EQ(form.minimumSize(), QSize(656, 626));  // 9840 x 9390 twips, fixed
-    EXPECT_EQ(form.maximumSize(), QSize(656, 626));
+    // 9840 x 9390 twips below the menu bar, fixed.
+    EXPECT_EQ(form.ClientArea->size(), QSize(656, 626));
+    EXPECT_EQ(form.minimumSize(), QSize(656, 626 + form.MenuBar->height()));
+    EXPECT_EQ(form.maximumSize(), form.minimumSize());
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     struct Control {
         QWidget* widget;

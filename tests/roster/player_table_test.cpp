@@ -34,7 +34,6 @@ TEST(PlayerTable, AddNewAppendsANullRowAndMakesItCurrent) {
     EXPECT_EQ(table.position(), 4);
     for (int f = 0; f < 5; ++f) EXPECT_FALSE(table.value(f).has_value());
     table.setValue(1, QString("0"));
-    table.update();
     EXPECT_EQ(table.at(4, 1), QString("0"));
     EXPECT_THROW(table.at(5, 0), std::runtime_error);
     EXPECT_THROW(table.setAt(-1, 0, QString()), std::runtime_error);

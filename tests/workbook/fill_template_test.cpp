@@ -286,6 +286,18 @@ TEST_F(FillTemplate, TheSheetHoldsExactlyThePlayerMaximumTheReadersStopAt) {
                  ss::Error);
 }
 
+TEST_F(FillTemplate, TheInsertedRowsBirthdateZeroPrintsEmpty) {
+    // Insert Below Selected Row gives a new row the Birthdate "0"; named
+    // later, the player prints without a birth date. A phone "0" stays.
+    roster::Roster roster;
+    roster.players = {player("Named Later", "0", "0"), player("Dated", "3/14/2012")};
+    fill(roster);
+    EXPECT_EQ(cellText(sheet(), "C12"), "Named Later");
+    EXPECT_EQ(cellText(sheet(), "D12"), "");
+    EXPECT_EQ(cellText(sheet(), "E12"), "0");
+    EXPECT_EQ(cellText(sheet(), "D13"), "40982");
+}
+
 TEST_F(FillTemplate, DatesAndNumbersAreReadByTheGivenLocale) {
     roster::Roster roster;
     roster.players = {player("A", "14.5.2012", "1,5")};

@@ -4,6 +4,8 @@
 #include "workbook/session_helpers.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -47,6 +49,27 @@ TEST_F(SessionHelpers, OnlyThisUsersSpreadsheetWindowsCount) {
     // The real list reads without failing.
     workbook::setProcessLister({});
     EXPECT_FALSE(workbook::listProcesses().empty());
+}
+
+TEST_F(SessionHelpers, AnEndedSpreadsheetProcessWaitingForItsParentDoesNotCount) {
+    // A child that names itself as a spreadsheet program and ends; until it
+    // is reaped it stays in the process list as a zombie.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, "gnumeric");
+        ::_exit(0);
+    }
+    bool listedEnded = false;
+    for (int attempt = 0; attempt < 500 && !listedEnded; ++attempt) {
+        for (const ProcessInfo& process : workbook::listProcesses())
+            if (process.pid == child) listedEnded = process.ended && process.name == "gnumeric";
+        if (!listedEnded) ::usleep(10'000);
+    }
+    const bool running = workbook::isOtherSpreadsheetRunning();
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(listedEnded);
+    EXPECT_FALSE(running);
 }
 
 TEST_F(SessionHelpers, TheWarningAsksOnlyWhenOneIsRunningAndNoStops) {
