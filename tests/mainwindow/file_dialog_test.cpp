@@ -60,10 +60,10 @@ TEST(ImportFileDialog, ListsTheRosterFilesAndOpensATypedName) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
     EXPECT_EQ(shell::qtFileDialogFilter(mainwindow::importDialogFilter()),
-              "Roster files (*.csv *.txt *.tsv *.xls *.json);;All files (*)");
+              "Roster files (*.csv *.txt *.tsv *.xls *.xlsx *.json);;All files (*)");
 
     QTemporaryDir folder;
-    for (const char* name : {"bears.csv", "lions.txt", "owls.tsv", "notes.odt"}) {
+    for (const char* name : {"bears.csv", "lions.txt", "owls.tsv", "site.xlsx", "notes.odt"}) {
         QFile file(folder.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Player Name,Birthdate\nAda Quill,3/14/2012\nBo Strand,11/2/2011\n");
@@ -87,7 +87,7 @@ TEST(ImportFileDialog, ListsTheRosterFilesAndOpensATypedName) {
         [&](QFileDialog* dialog) {
             dialogTitle = dialog->windowTitle();
             dialog->setDirectory(folder.path());
-            (void)QTest::qWaitFor([&] { return listedNames(dialog).size() >= 3; }, 5000);
+            (void)QTest::qWaitFor([&] { return listedNames(dialog).size() >= 4; }, 5000);
             listed = listedNames(dialog);
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QPushButton* open =
@@ -108,7 +108,7 @@ TEST(ImportFileDialog, ListsTheRosterFilesAndOpensATypedName) {
     QTRY_VERIFY(dialogDone && questionDone);
 
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{"bears.csv", "lions.txt", "owls.tsv"}));
+    EXPECT_EQ(listed, (QStringList{"bears.csv", "lions.txt", "owls.tsv", "site.xlsx"}));
     EXPECT_TRUE(openEnabled);
     EXPECT_EQ(dialogTitle, "Import Players");
     EXPECT_EQ(questionTitle, "Import Players");
