@@ -138,7 +138,9 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
     RosterImport import = readRosterContent(bytes, fileName, options);
     if (import.roster.players.size() > static_cast<std::size_t>(kMaxPlayers))
         fail(tooManyPlayersMessage());
-    dropUnsafeCharacters(import);
+    const bool json =
+        QFileInfo(fileName).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
+    dropUnsafeCharacters(import, /*trimFields=*/!json);
     // After the cleaning: a text that starts with "=" once a control
     // character before it is gone is marked too.
     markFormulaTexts(import.roster);

@@ -41,13 +41,14 @@ qsizetype dropUnsafeCharacters(QString& text) {
     return dropped;
 }
 
-void dropUnsafeCharacters(RosterImport& import) {
+void dropUnsafeCharacters(RosterImport& import, bool trimFields) {
     qsizetype total = 0;
     QString first;
     auto clean = [&](QString& text, const auto& where) {
         const qsizetype dropped = dropUnsafeCharacters(text);
         if (dropped > 0 && total == 0) first = where();
         total += dropped;
+        return dropped > 0;
     };
     for (const RosterBoxInfo& box : kRosterBoxes)
         clean(import.roster.*box.member, [&] { return QString::fromUtf8(box.caption).chopped(1); });
@@ -55,8 +56,11 @@ void dropUnsafeCharacters(RosterImport& import) {
     for (std::size_t p = 0; p < import.roster.players.size(); ++p)
         for (int f = 0; f < Player::kFieldCount; ++f)
             if (auto& value = import.roster.players[p].field(f))
-                clean(*value,
-                      [&] { return QStringLiteral("player %1, %2").arg(p + 1).arg(fields[f]); });
+                if (clean(*value, [&] {
+                        return QStringLiteral("player %1, %2").arg(p + 1).arg(fields[f]);
+                    }) &&
+                    trimFields)
+                    *value = value->trimmed();
     if (total == 0) return;
     import.summary.warnings << QStringLiteral(
                                    "%1 %2 no text (control characters, text-direction overrides "

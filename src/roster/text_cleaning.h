@@ -22,6 +22,9 @@ qsizetype dropUnsafeCharacters(QString& text);
 
 // Cleans every box and player field of `import`; when anything was removed,
 // adds a warning to its summary naming how many and where the first was.
-void dropUnsafeCharacters(RosterImport& import);
+// With `trimFields` (a reader that trims its fields: a table's), a player
+// field that lost characters is trimmed again, so a blank that stood behind
+// a dropped character does not lead the field and read back otherwise.
+void dropUnsafeCharacters(RosterImport& import, bool trimFields);
 
 }  // namespace kelvaron::roster

@@ -52,6 +52,8 @@ TEST(HostileText, EveryReaderDropsWhatIsNoTextAndSaysSo) {
         {"CSV", ("Name,Phone\nA" + override + "da Quill,1\nBen " + csi + "Moss\x1b,2\n").toUtf8(),
          "r.csv"},
         {"UTF-16 CSV", utf16WithMark("Name\nAda" + isolate + " Quill\nBen Moss\x01\n"), "r.csv"},
+        // A blank behind a dropped character does not lead the field.
+        {"CSV, blanks", "Name\n\x01 Ada Quill\nBen Moss \x1b\n", "r.csv"},
         {"JSON escapes",
          R"({"players": [{"name": "Ada\u0000 Quill"}, {"name": "Ben \ud800Moss\u202e"}]})",
          "r.json"},
