@@ -38,10 +38,17 @@ bool Autosave::write(const Roster& roster, const shell::TrapReporter& reporter) 
     if (roster == written_) return true;
     std::vector<shell::TrapReport> failures;
     shell::Trap trap(label_, shell::collectInto(failures));
-    saveRoster(roster, store_, trap);
+    // The first write saves everything (the store may hold less than the
+    // roster read at start-up: a first run's blank rows, a damaged count);
+    // later ones what changed since the last that succeeded.
+    if (storeHoldsWritten_)
+        saveRosterChanges(written_, roster, store_, trap);
+    else
+        saveRoster(roster, store_, trap);
     ++writes_;
     if (failures.empty()) {
         written_ = roster;
+        storeHoldsWritten_ = true;
         failing_ = false;
         return true;
     }

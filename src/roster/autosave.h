@@ -14,8 +14,9 @@
 //     ...
 //     autosave.writeIfDue(now, roster, report);   // at the timer
 //
-// A write goes through saveRoster (the same keys and order as the close of
-// the main window, the whole file replaced at once) and is left out when the
+// The first write saves the whole roster; later ones what differs from the
+// roster last written (saveRosterChanges: the same store afterwards as the
+// close of the main window gives, the whole file replaced at once) and is left out when the
 // roster equals the one last written, so nothing is written while nothing
 // changes. Times are milliseconds of any steady clock.
 
@@ -73,7 +74,8 @@ class Autosave {
     Millis limitMs_;
     std::optional<Millis> firstChange_;  // the first change not written yet
     Millis lastChange_ = 0;
-    bool failing_ = false;  // the last write failed and was reported
+    bool failing_ = false;            // the last write failed and was reported
+    bool storeHoldsWritten_ = false;  // a write of ours succeeded
     int writes_ = 0;
 };
 

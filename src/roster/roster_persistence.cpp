@@ -113,29 +113,50 @@ Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap) {
     return roster;
 }
 
-void saveRoster(const Roster& roster, shell::SettingsStore& store, shell::Trap& trap) {
-    for (const RosterBoxInfo& box : kRosterBoxes)
-        trap(106, [&] {
-            store.saveSetting(kApplication, kSection, QString::fromUtf8(box.settingsKey),
-                              roster.*box.member);
-        });
+namespace {
 
-    trap(110, [&] {
-        store.saveSetting(kApplication, kSection, kRowCountKey,
-                          QString::number(roster.players.size()));
-    });
-    int r = 0;
-    for (const Player& player : roster.players) {
-        ++r;
-        for (int field = 0; field < Player::kFieldCount; ++field)
-            trap(120 + 2 * field, [&] {
-                store.saveSetting(kApplication, kSection, rowKey(field, r),
-                                  player.field(field).value_or(QString()));
+// Saves the boxes, the row count and the rows of `roster`; with `before`,
+// only what differs from it.
+void saveRosterValues(const Roster* before, const Roster& roster, shell::SettingsStore& store,
+                      shell::Trap& trap) {
+    for (const RosterBoxInfo& box : kRosterBoxes)
+        if (!before || before->*box.member != roster.*box.member)
+            trap(106, [&] {
+                store.saveSetting(kApplication, kSection, QString::fromUtf8(box.settingsKey),
+                                  roster.*box.member);
             });
+
+    if (!before || before->players.size() != roster.players.size())
+        trap(110, [&] {
+            store.saveSetting(kApplication, kSection, kRowCountKey,
+                              QString::number(roster.players.size()));
+        });
+    for (std::size_t p = 0; p < roster.players.size(); ++p) {
+        const Player& player = roster.players[p];
+        const int r = static_cast<int>(p) + 1;
+        for (int field = 0; field < Player::kFieldCount; ++field) {
+            const QString value = player.field(field).value_or(QString());
+            if (before && p < before->players.size() &&
+                before->players[p].field(field).value_or(QString()) == value)
+                continue;
+            trap(120 + 2 * field,
+                 [&] { store.saveSetting(kApplication, kSection, rowKey(field, r), value); });
+        }
     }
 
     // Every value goes to the store's file in one write.
     trap(132, [&] { store.commit(); });
+}
+
+}  // namespace
+
+void saveRosterChanges(const Roster& before, const Roster& roster, shell::SettingsStore& store,
+                       shell::Trap& trap) {
+    saveRosterValues(&before, roster, store, trap);
+}
+
+void saveRoster(const Roster& roster, shell::SettingsStore& store, shell::Trap& trap) {
+    saveRosterValues(nullptr, roster, store, trap);
 }
 
 }  // namespace kelvaron::roster

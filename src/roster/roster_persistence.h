@@ -52,4 +52,12 @@ Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap);
 // permanent in one write.
 void saveRoster(const Roster& roster, shell::SettingsStore& store, shell::Trap& trap);
 
+// The same store afterwards as saveRoster(roster) gives, from a store that
+// holds `before`: only the boxes and rows that differ are saved (the same
+// steps and lines), then the store made permanent in one write. The
+// autosave's write: one edited cell of a long roster is one value, not
+// every row again.
+void saveRosterChanges(const Roster& before, const Roster& roster, shell::SettingsStore& store,
+                       shell::Trap& trap);
+
 }  // namespace kelvaron::roster

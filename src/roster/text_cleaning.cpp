@@ -56,9 +56,10 @@ void dropUnsafeCharacters(RosterImport& import, bool trimFields) {
     for (std::size_t p = 0; p < import.roster.players.size(); ++p)
         for (int f = 0; f < Player::kFieldCount; ++f)
             if (auto& value = import.roster.players[p].field(f))
-                if (clean(*value, [&] {
-                        return QStringLiteral("player %1, %2").arg(p + 1).arg(fields[f]);
-                    }) &&
+                if (clean(*value,
+                          [&] {
+                              return QStringLiteral("player %1, %2").arg(p + 1).arg(fields[f]);
+                          }) &&
                     trimFields)
                     *value = value->trimmed();
     if (total == 0) return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,49 @@ TEST(AutosaveSchedule, WritesWhenDueWithTheKeysAndOrderOfTheClose) {
     roster::saveRoster(typed, closing, trap);
     EXPECT_EQ(store.writes, closing.writes);
     EXPECT_EQ(store.values, closing.values);
+}
+
+// After the first write, a write saves only what changed, and the store ends
+// as the close would leave it: an edited cell, a row added, a row removed.
+TEST(AutosaveSchedule, LaterWritesSaveWhatChangedAndLeaveTheStoreAsTheCloseWould) {
+    RecordingSettingsStore store;
+    Autosave autosave(store, Roster{}, kLabel);
+    std::vector<shell::TrapReport> reports;
+    Roster typed = teamRoster("Flying Bears", 3);
+    ASSERT_TRUE(autosave.write(typed, shell::collectInto(reports)));
+
+    struct Step {
+        const char* what;
+        std::function<void(Roster&)> edit;
+        QStringList keys;  // what the write saves
+    } steps[] = {
+        {"a cell",
+         [](Roster& r) { r.players[1].phone = QStringLiteral("555 0199"); },
+         {roster::rowKey(2, 2)}},
+        {"a box", [](Roster& r) { r.coachName = QStringLiteral("Rhea"); }, {"13 Coach's Name"}},
+        {"a row added",
+         [](Roster& r) {
+             r.players.push_back(roster::Player{QStringLiteral("New"), {}, {}, {}, {}});
+         },
+         {"RowCount", roster::rowKey(0, 4), roster::rowKey(1, 4), roster::rowKey(2, 4),
+          roster::rowKey(3, 4), roster::rowKey(4, 4)}},
+        {"a row removed", [](Roster& r) { r.players.erase(r.players.begin()); }, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit(typed);
+        store.writes.clear();
+        ASSERT_TRUE(autosave.write(typed, shell::collectInto(reports)));
+        if (!step.keys.isEmpty()) {
+            EXPECT_EQ(store.writes, step.keys);
+        }
+        RecordingSettingsStore closing;
+        closing.values = store.values;  // what an earlier close left behind
+        shell::Trap trap(kLabel, shell::collectInto(reports));
+        roster::saveRoster(typed, closing, trap);
+        EXPECT_EQ(store.values, closing.values);
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST(AutosaveSchedule, NothingIsWrittenWhileNothingChanged) {
