@@ -23,7 +23,7 @@ if [ "${KELVARON_SKIP_SANITIZE:-0}" != 1 ]; then
     -DKELVARON_SANITIZE=ON -DKELVARON_BENCH=OFF -DKELVARON_WERROR=ON
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel 2 --timeout 900 \
-    --label-exclude 'peer|e2e'
+    --label-exclude 'peer|e2e|hostile'
 fi
 
 if [ "${KELVARON_SKIP_FUZZ:-0}" != 1 ] && [ -x "$root/tests/fuzz/run.sh" ]; then

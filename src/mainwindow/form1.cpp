@@ -40,6 +40,7 @@
 #include "shell/skin.h"
 #include "shell/user_interaction.h"
 #include "shell/widget_units.h"
+#include "shell/window_frame.h"
 #include "workbook/session_helpers.h"
 
 namespace kelvaron::mainwindow {
@@ -266,17 +267,10 @@ void Form1::buildControls() {
     paintWhite(this);
     // The designed client area, 8040 x 7680 twips, sits below the menu bar;
     // the window takes the height of both and cannot be resized.
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    ClientArea->setFixedSize(twipsToPixels(8040), twipsToPixels(7680));
-    MenuBar = new QMenuBar(this);
-    MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(MenuBar);
-    layout->addWidget(ClientArea);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const shell::WindowFrame designed =
+        shell::addMenuBarAndClientArea(*this, QSize(twipsToPixels(8040), twipsToPixels(7680)));
+    ClientArea = designed.clientArea;
+    MenuBar = designed.menuBar;
 
     auto button = [&](const char* name, const QString& caption, QWidget* parent, QRect rect) {
         auto* b = new QPushButton(caption, parent);
@@ -439,7 +433,7 @@ void Form1::buildControls() {
     }
     applyPointer();
     // The window takes its fixed size now, not first when it is shown.
-    layout->activate();
+    layout()->activate();
 }
 
 bool Form1::Form_Load() {

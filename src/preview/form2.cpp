@@ -36,6 +36,7 @@
 #include "shell/file_helpers.h"
 #include "shell/skin.h"
 #include "shell/user_interaction.h"
+#include "shell/window_frame.h"
 
 namespace kelvaron::preview {
 
@@ -193,18 +194,11 @@ void Form2::buildControls() {
     // Client area 9840 x 9390 twips below the menu bar, fixed single border.
     setFont(arialBold(9));
     setMouseTracking(true);
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    ClientArea->setFixedSize(twipsToPixels(9840), twipsToPixels(9390));
+    const shell::WindowFrame designed =
+        shell::addMenuBarAndClientArea(*this, QSize(twipsToPixels(9840), twipsToPixels(9390)));
+    ClientArea = designed.clientArea;
+    MenuBar = designed.menuBar;
     ClientArea->setMouseTracking(true);
-    MenuBar = new QMenuBar(this);
-    MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(MenuBar);
-    layout->addWidget(ClientArea);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const int border = Viewport::kFrameBorder / 2;
     Picture2 = new QFrame(ClientArea);
@@ -383,7 +377,7 @@ void Form2::buildControls() {
     connect(PushButton6, &QPushButton::clicked, this, [this] { PushButton6_Click(); });
     connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
     // The window takes its fixed size now, not first when it is shown.
-    layout->activate();
+    layout()->activate();
 }
 
 void Form2::Form_Load(const QString& programFolder) {
