@@ -1,5 +1,6 @@
 // Typed input from arbitrary text, with the default and a day-first locale.
-// Checks: nothing typed is lost (text stays exactly as typed), numbers are
+// Checks: nothing typed is lost (text stays exactly as typed, less the
+// apostrophe that marks a text starting with "="), numbers are
 // finite, formulas are valid, and the date helpers stay in range.
 
 #include <cmath>
@@ -22,9 +23,13 @@ void check(const std::string& text, const InputLocale& locale) {
         return;
     }
     switch (t.value.kind) {
-        case Value::Kind::Text:
-            if (t.value.text != text || !t.numberFormat.empty()) std::abort();
+        case Value::Kind::Text: {
+            // A leading apostrophe before "=" marks text that would read as
+            // a formula; it is not part of the text.
+            const std::string kept = text.rfind("'=", 0) == 0 ? text.substr(1) : text;
+            if (t.value.text != kept || !t.numberFormat.empty()) std::abort();
             break;
+        }
         case Value::Kind::Number:
             if (!std::isfinite(t.value.number)) std::abort();
             if (t.numberFormat == locale.shortDateFormat) {
