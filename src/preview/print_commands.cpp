@@ -75,19 +75,11 @@ QString proposedPdfName(const QString& teamName) {
 }
 
 QString savePdfAs(const QString& workbookFile) {
-    shell::UserInteraction& ui = shell::userInteraction();
     const QString team = workbook::workbookTeamName(workbookFile);
-    QString target =
-        ui.saveFileName(QStringLiteral("Save as PDF"), QStringLiteral("PDF Files (*.pdf)|*.pdf|"),
-                        proposedPdfName(team));
+    const QString target = shell::askSaveTarget(
+        shell::userInteraction(), QStringLiteral("Save as PDF"),
+        QStringLiteral("PDF Files (*.pdf)|*.pdf|"), proposedPdfName(team), QStringLiteral("pdf"));
     if (target.isEmpty()) return {};
-    if (QFileInfo(target).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
-        target += QStringLiteral(".pdf");
-    if (shell::FileExists(target) &&
-        ui.messageBox(
-            QStringLiteral("Are you sure you wish to overwrite ") + target + QStringLiteral(" ?"),
-            shell::kYesNo) != shell::kResultYes)
-        return {};
     workbook::saveWorkbookPdf(workbookFile, documentTitle(team), target, systemPaper());
     return target;
 }

@@ -17,18 +17,11 @@ QString proposedXlsxName(const QString& teamName) {
 }
 
 QString saveXlsxAs(const QString& workbookFile) {
-    shell::UserInteraction& ui = shell::userInteraction();
-    QString target = ui.saveFileName(QStringLiteral("Save as Excel Workbook"),
-                                     QStringLiteral("Excel Workbook (*.xlsx)|*.xlsx|"),
-                                     proposedXlsxName(workbook::workbookTeamName(workbookFile)));
+    const QString target = shell::askSaveTarget(
+        shell::userInteraction(), QStringLiteral("Save as Excel Workbook"),
+        QStringLiteral("Excel Workbook (*.xlsx)|*.xlsx|"),
+        proposedXlsxName(workbook::workbookTeamName(workbookFile)), QStringLiteral("xlsx"));
     if (target.isEmpty()) return {};
-    if (QFileInfo(target).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
-        target += QStringLiteral(".xlsx");
-    if (shell::FileExists(target) &&
-        ui.messageBox(
-            QStringLiteral("Are you sure you wish to overwrite ") + target + QStringLiteral(" ?"),
-            shell::kYesNo) != shell::kResultYes)
-        return {};
     workbook::saveWorkbookFileAsXlsx(workbookFile, target);
     return target;
 }

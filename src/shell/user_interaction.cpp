@@ -1,6 +1,9 @@
 #include "shell/user_interaction.h"
 
+#include <QFileInfo>
 #include <cstdio>
+
+#include "shell/file_helpers.h"
 
 namespace kelvaron::shell {
 
@@ -45,5 +48,19 @@ QString StderrUserInteraction::saveFileName(const QString&, const QString&, cons
 }
 
 void StderrUserInteraction::processEvents() {}
+
+QString askSaveTarget(UserInteraction& interaction, const QString& title, const QString& filter,
+                      const QString& proposed, const QString& extension) {
+    QString target = interaction.saveFileName(title, filter, proposed);
+    if (target.isEmpty()) return {};
+    if (QFileInfo(target).suffix().compare(extension, Qt::CaseInsensitive) != 0)
+        target += QLatin1Char('.') + extension;
+    if (FileExists(target) &&
+        interaction.messageBox(
+            QStringLiteral("Are you sure you wish to overwrite ") + target + QStringLiteral(" ?"),
+            kYesNo) != kResultYes)
+        return {};
+    return target;
+}
 
 }  // namespace kelvaron::shell

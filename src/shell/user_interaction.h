@@ -49,6 +49,13 @@ UserInteraction& userInteraction();
 void setUserInteraction(UserInteraction* interaction);
 void setDefaultUserInteraction(UserInteraction* interaction);
 
+// Asks `interaction` for the name of a file to save (a save dialog titled
+// `title` with `filter`, proposing `proposed`), adds ".<extension>" when the
+// name has no extension of that kind, and asks before replacing an existing
+// file. "" when the person cancelled either question.
+QString askSaveTarget(UserInteraction& interaction, const QString& title, const QString& filter,
+                      const QString& proposed, const QString& extension);
+
 // The application title: the caption of message boxes that name no title.
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
