@@ -28,7 +28,7 @@ void BM_FillTemplateAndSave(benchmark::State& state) {
     const ss::InputLocale locale;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        ss::Workbook book = ss::biff8::readWorkbook(workbook::templateBytes());
+        ss::Workbook book = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
         workbook::fillTemplate(book, book.sheets().at(0), roster, locale);
         ss::formula::recalculate(book);
         const std::vector<std::uint8_t> file = ss::biff8::writeWorkbook(book);

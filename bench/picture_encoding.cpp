@@ -51,7 +51,7 @@ const FilledSheet& filledSheet(int players) {
     auto& entry = made[players];
     if (entry) return *entry;
     entry = std::make_unique<FilledSheet>();
-    entry->book = ss::biff8::readWorkbook(workbook::templateBytes());
+    entry->book = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
     ss::Sheet& sheet = entry->book.sheets().at(0);
     workbook::fillTemplate(entry->book, sheet, bench::rosterOf(players), ss::InputLocale{});
     ss::formula::recalculate(entry->book);

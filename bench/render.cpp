@@ -188,7 +188,7 @@ BENCHMARK(renderRoster)->Arg(27)->Arg(1000)->Unit(benchmark::kMillisecond);
 // The real template, filled as the generation fills it (27 players, the
 // table's size), then recalculated.
 void renderFilledTemplate(benchmark::State& state) {
-    Workbook wb = biff8::readWorkbook(kelvaron::workbook::templateBytes());
+    Workbook wb = biff8::readWorkbook(kelvaron::workbook::builtInTemplateBytes());
     Sheet& sheet = wb.sheets().at(0);
     kelvaron::roster::Roster roster;
     roster.team = "Riverside Hawks";

@@ -20,14 +20,25 @@
 #include "qt_benchmark_main.h"
 #include "roster/roster_persistence.h"
 #include "shell/error_trap.h"
-#include "shell/settings_store.h"
-#include "workbook/session_helpers.h"
+#include "shell/context.h"
 
 namespace {
 
 using namespace kelvaron;
 
+// The windows' context over a store in `folder`: notices on stderr, no
+// printer, no other program running.
+struct BenchContext {
+    explicit BenchContext(const QString& folder) : settings(folder) {}
+    shell::FileSettingsStore settings;
+    shell::StderrUserInteraction interaction;
+    shell::NoPrintDialog printDialog;
+    shell::Context context{settings, interaction, printDialog,
+                           [] { return std::vector<shell::ProcessInfo>{}; }};
+};
+
 struct Preview : app::PreviewTarget {
+    explicit Preview(const shell::Context& context) : form(context) {}
     preview::Form2 form;
     void setPicture(const QImage& picture, bool grown) override { form.setPicture(picture, grown); }
     void setExcelFile(const QString& file) override { form.setExcelFile(file); }
@@ -37,8 +48,8 @@ struct Preview : app::PreviewTarget {
 void BM_MainWindowPainted(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir dir;
-        shell::FileSettingsStore store(dir.path());
-        mainwindow::Form1 form(store);
+        BenchContext context(dir.path());
+        mainwindow::Form1 form(context.context);
         form.Form_Load();
         form.showCentred();
         form.repaint();
@@ -50,15 +61,16 @@ void BM_MainWindowPainted(benchmark::State& state) {
 BENCHMARK(BM_MainWindowPainted)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateToPreview(benchmark::State& state) {
-    workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
     QTemporaryDir dir;
-    shell::FileSettingsStore store(dir.path());
-    mainwindow::Form1 form(store);
+    BenchContext context(dir.path());
+    mainwindow::Form1 form(context.context);
     form.Form_Load();
     mainwindow::showRoster(form, bench::rosterOf(static_cast<int>(state.range(0))));
-    Preview preview;
-    form.setGenerate(
-        [&] { app::generateAndPreview(form.roster(), dir.path(), preview, [&] { form.hide(); }); });
+    Preview preview(context.context);
+    form.setGenerate([&] {
+        app::generateAndPreview(form.roster(), dir.path(), preview, [&] { form.hide(); },
+                                context.interaction, {});
+    });
     form.showCentred();
     for (auto _ : state) {
         form.PushButton22_Click();
@@ -67,14 +79,13 @@ void BM_GenerateToPreview(benchmark::State& state) {
         preview.form.PushButton8_Click();  // < Back: the workbook goes
         state.ResumeTiming();
     }
-    workbook::setProcessLister({});
 }
 BENCHMARK(BM_GenerateToPreview)->Arg(27)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_AutosaveAtTheTimer(benchmark::State& state) {
     QTemporaryDir dir;
-    shell::FileSettingsStore store(dir.path());
-    mainwindow::Form1 form(store);
+    BenchContext context(dir.path());
+    mainwindow::Form1 form(context.context);
     form.Form_Load();
     mainwindow::showRoster(form, bench::rosterOf(static_cast<int>(state.range(0))));
     form.autosaveNow();

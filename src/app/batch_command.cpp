@@ -224,14 +224,14 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
 // written to DIR/TEAM.*. A sheet that cannot be read is one failure line in
 // `failures`; its reading's notices go to `notices`. An exit code when two
 // teams would be written to one file (nothing is written then).
-std::optional<int> readLeagueSheets(BatchOptions& options, QStringList& failures,
-                                    QStringList& notices) {
+std::optional<int> readLeagueSheets(BatchOptions& options, const QDate& today,
+                                    QStringList& failures, QStringList& notices) {
     std::map<QString, QString> taken;
     QStringList clashes;
     for (const QString& file : options.files) {
         roster::RosterImport import;
         try {
-            import = roster::readRosterFile(file, {options.splitBy, {}});
+            import = roster::readRosterFile(file, {options.splitBy, {}, today});
         } catch (const std::exception& e) {
             failures << QStringLiteral("kelvaron batch: %1: %2").arg(file, failureText(e));
             continue;
@@ -293,7 +293,7 @@ struct RosterOutcome {
 
 // Reads one roster, fills in the team details and writes its outputs.
 RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
-                     const workbook::GenerationOptions& options) {
+                     const QDate& today, const workbook::GenerationOptions& options) {
     const QString prefix = QStringLiteral("kelvaron batch: %1: ").arg(batchRoster.label);
     RosterOutcome outcome;
     try {
@@ -303,7 +303,7 @@ RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
         } else {
             roster::RosterImport import;
             try {
-                import = roster::readRosterFile(batchRoster.file);
+                import = roster::readRosterFile(batchRoster.file, {QString(), {}, today});
             } catch (const std::exception& e) {
                 outcome.failure << prefix + failureText(e);
                 return outcome;
@@ -330,9 +330,12 @@ RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
 int runBatchCommand(const std::vector<std::string>& args) {
     BatchOptions options;
     if (auto code = parseArguments(args, options)) return *code;
+    const HeadlessContext context;
+    // One date for the whole run, read here: the workers share it.
+    const QDate today = context.get().today();
     QStringList readFailures, readNotices;
     if (!options.splitBy.isEmpty()) {
-        if (auto code = readLeagueSheets(options, readFailures, readNotices)) return *code;
+        if (auto code = readLeagueSheets(options, today, readFailures, readNotices)) return *code;
         for (const QString& line : readFailures)
             std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         if (!options.quiet)
@@ -363,6 +366,7 @@ int runBatchCommand(const std::vector<std::string>& args) {
     const workbook::GenerationOptions generationOptions = [&] {
         workbook::GenerationOptions made;
         made.paper = options.paper;
+        made.templateBytes = context.get().templateBytes;
         return made;
     }();
 
@@ -375,7 +379,7 @@ int runBatchCommand(const std::vector<std::string>& args) {
     auto work = [&] {
         for (std::size_t i = next++; i < total && !stop.requested(); i = next++) {
             const RosterOutcome outcome =
-                runOne(options.rosters[i], options.details, generationOptions);
+                runOne(options.rosters[i], options.details, today, generationOptions);
             if (!options.quiet && !outcome.notice.isEmpty()) progress.message(outcome.notice);
             if (outcome.failure.isEmpty()) {
                 ++written;

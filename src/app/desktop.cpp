@@ -10,6 +10,8 @@
 #include "app/end_signals.h"
 #include "mainwindow/form1.h"
 #include "preview/form2.h"
+#include "preview/print_commands.h"
+#include "shell/context.h"
 #include "shell/file_helpers.h"
 #include "shell/qt_user_interaction.h"
 #include "spreadsheet/editing.h"
@@ -43,7 +45,8 @@ QString missingDisplay() {
 // hand-over creates the window (which runs its load); it lives for the run.
 class PreviewWindow : public PreviewTarget {
   public:
-    explicit PreviewWindow(mainwindow::Form1& mainWindow) : mainWindow_(mainWindow) {}
+    PreviewWindow(const shell::Context& context, mainwindow::Form1& mainWindow)
+        : context_(context), mainWindow_(mainWindow) {}
 
     void setPicture(const QImage& picture, bool grownTable) override {
         window().setPicture(picture, grownTable);
@@ -53,10 +56,12 @@ class PreviewWindow : public PreviewTarget {
 
   private:
     preview::Form2& window() {
-        if (!form2_) form2_ = std::make_unique<preview::Form2>([this] { mainWindow_.show(); });
+        if (!form2_)
+            form2_ = std::make_unique<preview::Form2>(context_, [this] { mainWindow_.show(); });
         return *form2_;
     }
 
+    const shell::Context& context_;
     mainwindow::Form1& mainWindow_;
     std::unique_ptr<preview::Form2> form2_;
 };
@@ -74,7 +79,9 @@ int runDesktop(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    shell::useQtUserInteraction();
+    // The application's display name is left unset: Qt would add it to every
+    // window title ("Question — Kelvaron"), and a message box's title is
+    // exactly its own.
     QApplication::setApplicationName(QString::fromLatin1(shell::kProductName));
     QApplication::setApplicationVersion(QStringLiteral(KELVARON_VERSION));
     // The installed desktop entry (example.marrowfen.Kelvaron.desktop): the
@@ -92,11 +99,22 @@ int runDesktop(int argc, char** argv) {
     const QString scratchFolder =
         privateFolder.isValid() ? privateFolder.path() : workbook::temporaryFolder();
 
-    mainwindow::Form1 form;
+    // What the windows talk to: the user's settings store, Qt's message
+    // boxes and dialogs, the system print dialog, the machine's processes
+    // and clock, the built-in template.
+    shell::FileSettingsStore settings;
+    shell::QtUserInteraction interaction;
+    preview::QtPrintDialog printDialog;
+    const shell::Context context{settings, interaction, printDialog};
+
+    mainwindow::Form1 form(context);
     form.setEngineStarter([] { spreadsheet::verifyEngine(); });
-    PreviewWindow preview(form);
-    form.setGenerate([&form, &preview, &scratchFolder] {
-        generateAndPreview(form.roster(), scratchFolder, preview, [&form] { form.hide(); });
+    PreviewWindow preview(context, form);
+    form.setGenerate([&form, &preview, &scratchFolder, &context] {
+        workbook::GenerationOptions options;
+        options.templateBytes = context.templateBytes;
+        generateAndPreview(form.roster(), scratchFolder, preview, [&form] { form.hide(); },
+                           context.interaction, options);
     });
     form.setEndProgram([] { QCoreApplication::exit(0); });
     // Logging out saves the roster the same way as closing the window.

@@ -10,13 +10,13 @@ namespace kelvaron::app {
 
 void generateAndPreview(const roster::Roster& roster, const QString& scratchFolder,
                         PreviewTarget& preview, const std::function<void()>& hideMainWindow,
-                        const workbook::GenerationOptions& options) {
+                        shell::UserInteraction& ui, const workbook::GenerationOptions& options) {
     workbook::Generation generation = workbook::generateWorkbook(roster, scratchFolder, options);
     const QImage picture = workbook::drawPicture(workbook::layOutPicture(generation), generation);
     for (const shell::TrapReport& report : generation.failures)
-        shell::ReportApplicationError(report);
+        shell::ReportApplicationError(report, ui);
 
-    shell::Trap trap(workbook::generationLabel());
+    shell::Trap trap(workbook::generationLabel(), ui);
     trap(184, [&] {
         // Without a picture the preview opens empty rather than showing an
         // earlier roster.

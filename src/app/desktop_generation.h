@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "roster/roster.h"
+#include "shell/user_interaction.h"
 #include "workbook/generation.h"
 
 namespace kelvaron::app {
@@ -26,13 +27,13 @@ class PreviewTarget {
 };
 
 // Generates `roster` in `scratchFolder` with its picture, reports every
-// failed step in the error box, then hands over under the generation's
+// failed step in `ui`'s error box, then hands over under the generation's
 // label: 184 the picture (a missing one leaves the preview empty and is
 // reported), 186 the workbook's name, 188 the preview shown, 190 the main
 // window hidden. Every step runs whatever failed before, so the preview
 // always opens.
 void generateAndPreview(const roster::Roster& roster, const QString& scratchFolder,
                         PreviewTarget& preview, const std::function<void()>& hideMainWindow,
-                        const workbook::GenerationOptions& options = {});
+                        shell::UserInteraction& ui, const workbook::GenerationOptions& options);
 
 }  // namespace kelvaron::app

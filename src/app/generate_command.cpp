@@ -125,10 +125,10 @@ bool isEmptyRoster(const roster::Roster& roster) {
 }
 
 // The roster the main window saved; the reason when the store cannot be read.
-std::optional<QString> loadSavedRoster(roster::Roster& roster) {
+std::optional<QString> loadSavedRoster(shell::SettingsStore& store, roster::Roster& roster) {
     std::vector<shell::TrapReport> reports;
     shell::Trap trap(shell::locationLabel("Form1", "Form_Load"), shell::collectInto(reports));
-    roster = roster::loadRoster(shell::settingsStore(), trap);
+    roster = roster::loadRoster(store, trap);
     if (reports.empty()) return std::nullopt;
     for (const shell::TrapReport& report : reports) printReport(report);
     return QStringLiteral("the saved roster could not be read");
@@ -136,11 +136,15 @@ std::optional<QString> loadSavedRoster(roster::Roster& roster) {
 
 // Reads the roster from its source into `roster`, saying on stderr what was
 // read; an exit code when it cannot be used.
-std::optional<int> loadRoster(const GenerateOptions& options, roster::Roster& roster) {
+std::optional<int> loadRoster(const GenerateOptions& options, const shell::Context& context,
+                              roster::Roster& roster) {
     switch (options.source) {
         case GenerateOptions::Source::File:
             try {
-                const roster::RosterImport import = roster::readRosterFile(options.rosterFile);
+                roster::ReadOptions reading;
+                reading.today = context.today();
+                const roster::RosterImport import =
+                    roster::readRosterFile(options.rosterFile, reading);
                 roster = import.roster;
                 printLine(QStringLiteral("kelvaron generate: %1: %2")
                               .arg(options.rosterFile, importSummaryText(import.summary)));
@@ -149,10 +153,10 @@ std::optional<int> loadRoster(const GenerateOptions& options, roster::Roster& ro
             }
             break;
         case GenerateOptions::Source::Sample:
-            roster::applyExampleRoster(roster);
+            roster::applyExampleRoster(roster, context.today().year());
             break;
         case GenerateOptions::Source::Saved:
-            if (auto error = loadSavedRoster(roster))
+            if (auto error = loadSavedRoster(context.settings, roster))
                 return failure(QStringLiteral("settings store"), *error);
             if (isEmptyRoster(roster))
                 std::fprintf(
@@ -189,14 +193,15 @@ std::optional<int> refuseRosterAsOutput(const GenerateOptions& options) {
     return std::nullopt;
 }
 
-int generate(const GenerateOptions& options) {
+int generate(const GenerateOptions& options, const shell::Context& context) {
     // The application object first, on this thread: the saved roster's
     // store and the drawing need it.
     const HeadlessSession session(needsDrawing(options.outputs));
     roster::Roster roster;
-    if (auto code = loadRoster(options, roster)) return *code;
+    if (auto code = loadRoster(options, context, roster)) return *code;
     workbook::GenerationOptions generation;
     generation.paper = options.paper;
+    generation.templateBytes = context.templateBytes;
     if (auto failed = generateAndWrite(roster, options.outputs, generation)) {
         for (const shell::TrapReport& report : failed->steps) printReport(report);
         return failure(failed->file, failed->reason);
@@ -207,11 +212,16 @@ int generate(const GenerateOptions& options) {
 }  // namespace
 
 int runGenerateCommand(const std::vector<std::string>& args) {
+    const HeadlessContext context;
+    return runGenerateCommand(args, context.get());
+}
+
+int runGenerateCommand(const std::vector<std::string>& args, const shell::Context& context) {
     GenerateOptions options;
     if (auto code = parseArguments(args, options)) return *code;
     if (auto code = refuseRosterAsOutput(options)) return *code;
     try {
-        return generate(options);
+        return generate(options, context);
     } catch (const std::bad_alloc& e) {
         // Everything the run made is gone with the stack: its scratch
         // folder, and no output was put in place.

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "shell/display_text.h"
-#include "shell/user_interaction.h"
 #include "workbook/picture_generation.h"
 #include "workbook/scratch_files.h"
 
@@ -32,9 +31,6 @@ bool needsDrawing(const HeadlessOutputs& outputs) {
 }
 
 struct HeadlessSession::State {
-    // Nothing of a headless run asks or shows anything; should a notice
-    // still come, it goes to stderr and a question takes its default answer.
-    shell::StderrUserInteraction interaction;
     std::unique_ptr<QCoreApplication> app;
 };
 
@@ -42,7 +38,6 @@ HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>(
     qInstallMessageHandler(quietMessageHandler);
     // What killed runs left in the temporary folder goes now.
     workbook::removeAbandonedScratchFolders();
-    shell::setUserInteraction(&state_->interaction);
     if (QCoreApplication::instance()) return;  // a test's application
     static int argc = 1;
     static char name[] = "kelvaron";
@@ -57,7 +52,6 @@ HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>(
 }
 
 HeadlessSession::~HeadlessSession() {
-    shell::setUserInteraction(nullptr);
     qInstallMessageHandler(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "app/headless_outputs.h"
 #include "roster/roster.h"
 #include "roster/roster_files.h"
+#include "shell/context.h"
 #include "shell/error_trap.h"
 #include "workbook/generation.h"
 
@@ -26,7 +27,7 @@ bool needsDrawing(const HeadlessOutputs& outputs);
 // thread starts: the application object (a QGuiApplication on the
 // offscreen platform, unless one is named, when the command draws; else a
 // QCoreApplication), Qt's notes to stderr (less the one about
-// XDG_RUNTIME_DIR), notices and questions answered on stderr.
+// XDG_RUNTIME_DIR).
 class HeadlessSession {
   public:
     explicit HeadlessSession(bool drawing);
@@ -37,6 +38,25 @@ class HeadlessSession {
   private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// What a headless command talks to, made once at its start: the user's
+// settings store, notices and questions answered on stderr (nothing of a
+// headless run asks or shows anything; should a notice still come, it goes
+// to stderr and a question takes its default answer), no printer, the
+// machine's processes and clock, the built-in template.
+class HeadlessContext {
+  public:
+    HeadlessContext() : context_{settings_, interaction_, printDialog_} {}
+    HeadlessContext(const HeadlessContext&) = delete;
+    HeadlessContext& operator=(const HeadlessContext&) = delete;
+    const shell::Context& get() const { return context_; }
+
+  private:
+    shell::FileSettingsStore settings_;
+    shell::StderrUserInteraction interaction_;
+    shell::NoPrintDialog printDialog_;
+    shell::Context context_;
 };
 
 // "description (in <label> at line N)", as a headless command prints a failed step.

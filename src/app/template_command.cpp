@@ -43,7 +43,7 @@ int runTemplateCommand(const std::vector<std::string>& args) {
     try {
         // Written beside the target and renamed over it: the file is either
         // the whole template or left as it was.
-        shell::WriteBytesToFile(workbook::templateBytes(), QString::fromStdString(output),
+        shell::WriteBytesToFile(workbook::builtInTemplateBytes(), QString::fromStdString(output),
                                 /*syncToDisk=*/true);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelvaron template: %s\n", e.what());

@@ -9,10 +9,8 @@
 
 namespace kelvaron::mainwindow {
 
-void loadExampleRoster(RosterWindow& window) { loadExampleRoster(window, roster::currentYear()); }
-
-void loadExampleRoster(RosterWindow& window, int year) {
-    shell::Trap trap(shell::locationLabel("Form1", "PushButton7_Click"));
+void loadExampleRoster(RosterWindow& window, shell::UserInteraction& ui, int year) {
+    shell::Trap trap(shell::locationLabel("Form1", "PushButton7_Click"), ui);
     PlayerTable& table = window.playerTable();
     const roster::Roster example = roster::exampleRoster(year);
     // Every row is stored and read back at the next start: the list grows
@@ -22,8 +20,7 @@ void loadExampleRoster(RosterWindow& window, int year) {
                               [](const roster::Player& p) { return !roster::isBlankPlayer(p); }) +
         static_cast<qsizetype>(example.players.size());
     if (rows > roster::kMaxPlayerRows) {
-        shell::userInteraction().messageBox(roster::tooManyRowsMessage(rows),
-                                            shell::kIconWarning | shell::kOkOnly);
+        ui.messageBox(roster::tooManyRowsMessage(rows), shell::kIconWarning | shell::kOkOnly);
         return;
     }
 

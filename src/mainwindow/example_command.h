@@ -3,12 +3,12 @@
 // player rows swept away and the three example players appended.
 
 #include "mainwindow/roster_window.h"
+#include "shell/user_interaction.h"
 
 namespace kelvaron::mainwindow {
 
-// With the current year of the clock.
-void loadExampleRoster(RosterWindow& window);
-// With an explicit current year.
-void loadExampleRoster(RosterWindow& window, int currentYear);
+// The birth dates count back from `currentYear`; `ui` shows what is refused
+// and the error reports.
+void loadExampleRoster(RosterWindow& window, shell::UserInteraction& ui, int currentYear);
 
 }  // namespace kelvaron::mainwindow

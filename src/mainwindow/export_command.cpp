@@ -12,13 +12,13 @@
 
 namespace kelvaron::mainwindow {
 
-void exportPlayers(RosterWindow& window) {
-    shell::Trap trap(shell::locationLabel("Form1", "mnuExportPlayers_Click"));
+void exportPlayers(RosterWindow& window, shell::UserInteraction& ui) {
+    shell::Trap trap(shell::locationLabel("Form1", "mnuExportPlayers_Click"), ui);
     QString path;
     trap(100, [&] {
-        path = shell::userInteraction().saveFileName(QStringLiteral("Export Players"),
-                                                     QStringLiteral("CSV files (*.csv)|*.csv|"),
-                                                     QStringLiteral("players.csv"));
+        path = ui.saveFileName(QStringLiteral("Export Players"),
+                               QStringLiteral("CSV files (*.csv)|*.csv|"),
+                               QStringLiteral("players.csv"));
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     });
     if (path.isEmpty()) return;
@@ -27,7 +27,7 @@ void exportPlayers(RosterWindow& window) {
     bool replace = true;
     trap(100, [&] {
         if (shell::FileExists(path))
-            replace = shell::userInteraction().messageBox(
+            replace = ui.messageBox(
                           QStringLiteral("Are you sure you wish to overwrite ") + path +
                               QStringLiteral(" ?"),
                           shell::kYesNo) == shell::kResultYes;
@@ -52,7 +52,7 @@ void exportPlayers(RosterWindow& window) {
         const QString count = players.size() == 1
                                   ? QStringLiteral("1 player")
                                   : QStringLiteral("%1 players").arg(players.size());
-        shell::userInteraction().messageBox(
+        ui.messageBox(
             QStringLiteral("%1 exported to %2.").arg(count, QDir::toNativeSeparators(path)),
             shell::kOkOnly);
     });

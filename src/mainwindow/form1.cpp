@@ -241,9 +241,9 @@ void PlayerGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 // --- Form1 ---
 
-Form1::Form1(shell::SettingsStore& store, QWidget* parent)
+Form1::Form1(const shell::Context& context, QWidget* parent)
     : QWidget(parent),
-      store_(store),
+      context_(context),
       model_(new PlayerTableModel(table_, this)),
       programFolder_(shell::applicationFolder()) {
     buildControls();
@@ -437,12 +437,11 @@ void Form1::buildControls() {
 }
 
 bool Form1::Form_Load() {
-    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"));
+    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"), context_.interaction);
     trap(102, [&] { shell::ApplySkin(*this); });
     trap(104, [&] {
         setWindowTitle(QString::fromLatin1(shell::kProductName));
         setWindowIcon(QIcon(QStringLiteral(":/kelvaron.png")));
-        shell::SetApplicationTitle();
     });
     trap(106, [&] { freezeRedraw(); });
     QString cursorPath;
@@ -460,7 +459,7 @@ bool Form1::Form_Load() {
     {
         // The grid's selection follows the table once the rows are in, not row by row.
         QScopedValueRollback quiet(syncingSelection_, true);
-        saved = roster::loadRoster(store_, trap);
+        saved = roster::loadRoster(context_.settings, trap);
         trap(160, [&] {
             replacePlayerTable(roster::tableOf(saved.players));
             bindGrid();
@@ -474,22 +473,23 @@ bool Form1::Form_Load() {
     // From here on every change is written a moment later; what was just
     // loaded is what the store holds.
     autosave_ =
-        std::make_unique<roster::Autosave>(store_, saved, shell::locationLabel("Form1", "Autosave"),
+        std::make_unique<roster::Autosave>(context_.settings, saved, shell::locationLabel("Form1", "Autosave"),
                                            autosaveQuietMs_, autosaveLimitMs_);
     autosaveClock_.start();
     trap(190, [&] { resumeRedraw(); });
     bool engineStarts = true;
     trap(192, [&] {
-        engineStarts = shell::verifyEngineStarts(engineStarter_ ? engineStarter_ : [] {});
+        engineStarts = shell::verifyEngineStarts(engineStarter_ ? engineStarter_ : [] {},
+                                                  context_.interaction);
     });
     return engineStarts;
 }
 
 void Form1::Form_QueryUnload() {
-    shell::Trap trap(shell::locationLabel("Form1", "Form_QueryUnload"));
+    shell::Trap trap(shell::locationLabel("Form1", "Form_QueryUnload"), context_.interaction);
     // Walking the rows to save them does not move the grid's selection.
     QScopedValueRollback quiet(syncingSelection_, true);
-    roster::saveRoster(roster(), store_, trap);
+    roster::saveRoster(roster(), context_.settings, trap);
 }
 
 void Form1::showCentred() {
@@ -557,29 +557,33 @@ void Form1::applyPointer() {
 // --- Commands ---
 
 void Form1::PushButton1_Click() {
-    recorded(QStringLiteral("Delete Selected Row"), [this] { deleteSelectedRow(*this); });
+    recorded(QStringLiteral("Delete Selected Row"), [this] { deleteSelectedRow(*this, context_.interaction); });
 }
 void Form1::PushButton2_Click() {
     recorded(QStringLiteral("Insert Below Selected Row"),
-             [this] { insertRowBelowSelection(*this); });
+             [this] { insertRowBelowSelection(*this, context_.interaction); });
 }
 void Form1::PushButton3_Click() {
-    recorded(QStringLiteral("Delete All"), [this] { deleteAllRows(*this); });
+    recorded(QStringLiteral("Delete All"), [this] { deleteAllRows(*this, context_.interaction); });
 }
 void Form1::PushButton7_Click() {
-    recorded(QStringLiteral("Load Sample/Example Data"), [this] { loadExampleRoster(*this); });
+    recorded(QStringLiteral("Load Sample/Example Data"), [this] {
+        loadExampleRoster(*this, context_.interaction, context_.today().year());
+    });
 }
 
 void Form1::PushButton6_Click() {
-    shell::Trap trap(shell::locationLabel("Form1", "PushButton6_Click"));
-    trap(100, [&] { shell::userInteraction().messageBox(kHelpText, shell::kOkOnly); });
+    shell::Trap trap(shell::locationLabel("Form1", "PushButton6_Click"), context_.interaction);
+    trap(100, [&] { context_.interaction.messageBox(kHelpText, shell::kOkOnly); });
 }
 
 void Form1::PushButton22_Click() {
-    shell::Trap trap(shell::locationLabel("Form1", "PushButton22_Click"));
+    shell::Trap trap(shell::locationLabel("Form1", "PushButton22_Click"), context_.interaction);
     bool declined = false;
     trap(100, [&] { freezeRedraw(); });
-    trap(102, [&] { declined = workbook::warnIfSpreadsheetRunning(); });
+    trap(102, [&] {
+        declined = workbook::warnIfSpreadsheetRunning(context_.processes, context_.interaction);
+    });
     if (!declined) {
         trap(104, [&] { setMousePointer(kPointerHourglass); });
         trap(106, [&] {
@@ -596,17 +600,19 @@ void Form1::PushButton22_Click() {
 void Form1::mnuImportPlayers_Click() {
     // A cell still being edited is kept first, as Enter would keep it.
     DataGrid1->commitPendingEdit();
-    recorded(QStringLiteral("Import Players"), [this] { importPlayers(*this); });
+    recorded(QStringLiteral("Import Players"), [this] { importPlayers(*this, context_, columnMatching_); });
 }
 
 void Form1::mnuExportPlayers_Click() {
     DataGrid1->commitPendingEdit();
-    exportPlayers(*this);
+    exportPlayers(*this, context_.interaction);
 }
 
 void Form1::Form_OLEDragDrop(const QString& path) {
     DataGrid1->commitPendingEdit();
-    recorded(QStringLiteral("Import Players"), [this, path] { importDroppedFile(*this, path); });
+    recorded(QStringLiteral("Import Players"), [this, path] {
+        importDroppedFile(*this, path, context_, columnMatching_);
+    });
 }
 
 QString Form1::droppedFile(const QMimeData* data) {
@@ -739,8 +745,8 @@ void Form1::autosaveTimeout() {
 void Form1::autosaveNow() {
     if (!autosave_) return;
     autosaveTimer_.stop();
-    autosave_->write(rosterWithPendingEdit(), [](const shell::TrapReport& report) {
-        shell::ReportApplicationError(report);
+    autosave_->write(rosterWithPendingEdit(), [this](const shell::TrapReport& report) {
+        shell::ReportApplicationError(report, context_.interaction);
     });
 }
 
@@ -800,7 +806,7 @@ void Form1::endBySignal() {
 }
 
 void Form1::showEditRefused(const QString& message) {
-    shell::userInteraction().messageBox(message, shell::kIconWarning | shell::kOkOnly);
+    context_.interaction.messageBox(message, shell::kIconWarning | shell::kOkOnly);
 }
 
 }  // namespace kelvaron::mainwindow

@@ -30,11 +30,12 @@
 #include <memory>
 #include <optional>
 
+#include "mainwindow/import_command.h"
 #include "mainwindow/player_table_model.h"
 #include "mainwindow/roster_window.h"
 #include "roster/autosave.h"
 #include "roster/player_table.h"
-#include "shell/settings_store.h"
+#include "shell/context.h"
 #include "shell/widget_units.h"
 
 class QAction;
@@ -111,7 +112,9 @@ class Form1 : public QWidget, public RosterWindow {
     Q_OBJECT
 
   public:
-    explicit Form1(shell::SettingsStore& store = shell::settingsStore(), QWidget* parent = nullptr);
+    // The window keeps the roster in the context's settings store and asks
+    // and reports through its interaction.
+    explicit Form1(const shell::Context& context, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Start-up, error-report lines 102 to 192. Returns false when the spreadsheet
@@ -132,6 +135,9 @@ class Form1 : public QWidget, public RosterWindow {
     void setGenerate(std::function<void()> generate) { generate_ = std::move(generate); }
     // Ends the program after the close procedure. Default: does nothing.
     void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
+    // How Import Players… matches columns by hand; default the Match Columns
+    // dialog, remembered in the user's configuration folder.
+    void setColumnMatching(ColumnMatching matching) { columnMatching_ = std::move(matching); }
     // The folder searched for the hand pointer file; default the application folder.
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
     // The autosave's quiet moment and limit (see roster::Autosave), set before Form_Load.
@@ -252,7 +258,8 @@ class Form1 : public QWidget, public RosterWindow {
     // The roster with the text of a cell being edited in its place.
     roster::Roster rosterWithPendingEdit();
 
-    shell::SettingsStore& store_;
+    shell::Context context_;
+    ColumnMatching columnMatching_;
     PlayerTable table_;
     PlayerTableModel* model_;
     std::function<void()> engineStarter_;

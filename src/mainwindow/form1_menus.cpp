@@ -172,13 +172,13 @@ QString Form1::aboutText() {
 }
 
 void Form1::mnuKeyboardShortcuts_Click() {
-    shell::userInteraction().messageBox(keyboardShortcutsText(), shell::kOkOnly,
-                                        QStringLiteral("Keyboard Shortcuts"));
+    context_.interaction.messageBox(keyboardShortcutsText(), shell::kOkOnly,
+                                    QStringLiteral("Keyboard Shortcuts"));
 }
 
 void Form1::mnuAbout_Click() {
-    shell::userInteraction().messageBox(aboutText(), shell::kOkOnly,
-                                        QStringLiteral("About Kelvaron"));
+    context_.interaction.messageBox(aboutText(), shell::kOkOnly,
+                                    QStringLiteral("About Kelvaron"));
 }
 
 }  // namespace kelvaron::mainwindow

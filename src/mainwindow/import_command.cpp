@@ -16,53 +16,59 @@ namespace kelvaron::mainwindow {
 
 namespace {
 
-struct ColumnMatching {
-    ColumnMatcher matcher;
-    QString storePath;
+// What one import talks to: the person, today's date and how columns are
+// matched by hand.
+struct ImportRun {
+    shell::UserInteraction& ui;
+    QDate today;
+    const ColumnMatching& matching;
+
+    roster::ColumnChoiceStore choiceStore() const {
+        return matching.storePath.isEmpty() ? roster::ColumnChoiceStore()
+                                            : roster::ColumnChoiceStore(matching.storePath);
+    }
+    std::optional<roster::ColumnChoices> askForColumns(
+        const roster::ColumnPreview& preview, const roster::ColumnChoices& current) const {
+        return matching.matcher ? matching.matcher(preview, current)
+                                : matchColumns(preview, current);
+    }
+    roster::RosterImport read(const QString& path, const roster::ColumnChoices& columns) const {
+        roster::ReadOptions options;
+        options.columns = columns;
+        options.today = today;
+        return roster::readRosterFile(path, options);
+    }
 };
-ColumnMatching& columnMatching() {
-    static ColumnMatching matching;
-    return matching;
-}
-
-roster::ColumnChoiceStore choiceStore() {
-    const QString& path = columnMatching().storePath;
-    return path.isEmpty() ? roster::ColumnChoiceStore() : roster::ColumnChoiceStore(path);
-}
-
-std::optional<roster::ColumnChoices> askForColumns(const roster::ColumnPreview& preview,
-                                                   const roster::ColumnChoices& current) {
-    const ColumnMatcher& matcher = columnMatching().matcher;
-    return matcher ? matcher(preview, current) : matchColumns(preview, current);
-}
 
 // Reads the file with the columns remembered for its headings, if any.
-roster::RosterImport readWithRememberedColumns(const QString& path) {
-    const roster::ColumnChoiceStore store = choiceStore();
+roster::RosterImport readWithRememberedColumns(const ImportRun& run, const QString& path) {
+    const roster::ColumnChoiceStore store = run.choiceStore();
     try {
-        roster::RosterImport import = roster::readRosterFile(path);
+        roster::RosterImport import = run.read(path, {});
         const roster::ColumnChoices remembered = store.choicesFor(import.preview.headings);
-        return remembered.empty() ? import : roster::readRosterFile(path, {QString(), remembered});
+        return remembered.empty() ? import : run.read(path, remembered);
     } catch (const roster::UnmatchedColumnsError& e) {
         const roster::ColumnChoices remembered = store.choicesFor(e.preview.headings);
         if (remembered.empty()) throw;
-        return roster::readRosterFile(path, {QString(), remembered});
+        return run.read(path, remembered);
     }
 }
 
 // Asks for the columns of `preview`, remembers the answer and reads the
 // file with it; nullopt when the user cancels.
-std::optional<roster::RosterImport> readWithMatchedColumns(const QString& path,
+std::optional<roster::RosterImport> readWithMatchedColumns(const ImportRun& run,
+                                                           const QString& path,
                                                            const roster::ColumnPreview& preview) {
-    const roster::ColumnChoiceStore store = choiceStore();
-    const auto choices = askForColumns(preview, store.choicesFor(preview.headings));
+    const roster::ColumnChoiceStore store = run.choiceStore();
+    const auto choices = run.askForColumns(preview, store.choicesFor(preview.headings));
     if (!choices) return std::nullopt;
     store.remember(preview.headings, *choices);
-    return roster::readRosterFile(path, {QString(), *choices});
+    return run.read(path, *choices);
 }
 
 // The summary and the question; Append is the default, as it loses nothing.
-ImportChoice askReplaceOrAppend(const QString& path, const roster::RosterImport& import) {
+ImportChoice askReplaceOrAppend(shell::UserInteraction& ui, const QString& path,
+                                const roster::RosterImport& import) {
     QString text =
         QStringLiteral("%1\n\n%2").arg(QFileInfo(path).fileName(), import.summary.text());
     text += import.summary.carriesBoxes
@@ -76,7 +82,7 @@ ImportChoice askReplaceOrAppend(const QString& path, const roster::RosterImport&
     QStringList buttons{QStringLiteral("Replace"), QStringLiteral("Append"),
                         QStringLiteral("Cancel")};
     if (!import.preview.headings.isEmpty()) buttons << QStringLiteral("Match Columns…");
-    const int answer = shell::userInteraction().choose(
+    const int answer = ui.choose(
         text, buttons, static_cast<int>(ImportChoice::Append),
         static_cast<int>(ImportChoice::Cancel), QStringLiteral("Import Players"));
     return answer == 0   ? ImportChoice::Replace
@@ -85,32 +91,33 @@ ImportChoice askReplaceOrAppend(const QString& path, const roster::RosterImport&
                          : ImportChoice::Cancel;
 }
 
-void refuse(const QString& path, const QString& reason) {
-    shell::userInteraction().messageBox(
+void refuse(shell::UserInteraction& ui, const QString& path, const QString& reason) {
+    ui.messageBox(
         QStringLiteral("The players cannot be imported from %1:\n%2")
             .arg(QDir::toNativeSeparators(path), reason),
         shell::kIconWarning | shell::kOkOnly);
 }
 
-void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, int firstLine) {
+void importFile(const ImportRun& run, RosterWindow& window, const QString& path, shell::Trap& trap,
+                int firstLine) {
     std::optional<roster::RosterImport> import;
     trap(firstLine, [&] {
         try {
             try {
-                import = readWithRememberedColumns(path);
+                import = readWithRememberedColumns(run, path);
             } catch (const roster::UnmatchedColumnsError& e) {
                 // No column of names was recognised: the columns may be
                 // matched by hand.
-                const int answer = shell::userInteraction().choose(
+                const int answer = run.ui.choose(
                     QStringLiteral("The players cannot be imported from %1:\n%2\n\nMatch the "
                                    "file's columns by hand?")
                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())),
                     {QStringLiteral("Match Columns…"), QStringLiteral("Cancel")}, 0, 1,
                     QStringLiteral("Import Players"));
-                if (answer == 0) import = readWithMatchedColumns(path, e.preview);
+                if (answer == 0) import = readWithMatchedColumns(run, path, e.preview);
             }
         } catch (const roster::RosterFileError& e) {
-            refuse(path, QString::fromUtf8(e.what()));
+            refuse(run.ui, path, QString::fromUtf8(e.what()));
         }
     });
     if (!import) return;
@@ -118,12 +125,13 @@ void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, in
     trap(firstLine + 2, [&] {
         // Match Columns… reads the file again with the columns chosen and
         // asks again.
-        while ((choice = askReplaceOrAppend(path, *import)) == ImportChoice::MatchColumns) {
+        while ((choice = askReplaceOrAppend(run.ui, path, *import)) ==
+               ImportChoice::MatchColumns) {
             try {
-                const auto again = readWithMatchedColumns(path, import->preview);
+                const auto again = readWithMatchedColumns(run, path, import->preview);
                 if (again) *import = *again;
             } catch (const roster::RosterFileError& e) {
-                refuse(path, QString::fromUtf8(e.what()));
+                refuse(run.ui, path, QString::fromUtf8(e.what()));
             }
         }
     });
@@ -139,8 +147,8 @@ void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, in
                 [](const roster::Player& p) { return !roster::isBlankPlayer(p); });
         if (rows > roster::kMaxPlayerRows) {
             fits = false;
-            shell::userInteraction().messageBox(roster::tooManyRowsMessage(rows),
-                                                shell::kIconWarning | shell::kOkOnly);
+            run.ui.messageBox(roster::tooManyRowsMessage(rows),
+                              shell::kIconWarning | shell::kOkOnly);
         }
     });
     if (!fits) return;
@@ -148,10 +156,6 @@ void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, in
 }
 
 }  // namespace
-
-void setColumnMatching(ColumnMatcher matcher, const QString& storePath) {
-    columnMatching() = {std::move(matcher), storePath};
-}
 
 QString importDialogTitle() { return QStringLiteral("Import Players"); }
 
@@ -162,19 +166,21 @@ QString importDialogFilter() {
         "All files (*)|*|");
 }
 
-void importPlayers(RosterWindow& window) {
-    shell::Trap trap(shell::locationLabel("Form1", "mnuImportPlayers_Click"));
+void importPlayers(RosterWindow& window, const shell::Context& context,
+                   const ColumnMatching& matching) {
+    const ImportRun run{context.interaction, context.today(), matching};
+    shell::Trap trap(shell::locationLabel("Form1", "mnuImportPlayers_Click"), run.ui);
     QString path;
-    trap(100, [&] {
-        path = shell::userInteraction().openFileName(importDialogTitle(), importDialogFilter());
-    });
+    trap(100, [&] { path = run.ui.openFileName(importDialogTitle(), importDialogFilter()); });
     if (path.isEmpty()) return;
-    importFile(window, path, trap, 102);
+    importFile(run, window, path, trap, 102);
 }
 
-void importDroppedFile(RosterWindow& window, const QString& path) {
-    shell::Trap trap(shell::locationLabel("Form1", "Form_OLEDragDrop"));
-    importFile(window, path, trap, 100);
+void importDroppedFile(RosterWindow& window, const QString& path, const shell::Context& context,
+                       const ColumnMatching& matching) {
+    const ImportRun run{context.interaction, context.today(), matching};
+    shell::Trap trap(shell::locationLabel("Form1", "Form_OLEDragDrop"), run.ui);
+    importFile(run, window, path, trap, 100);
 }
 
 void applyImport(RosterWindow& window, const roster::RosterImport& import, ImportChoice choice) {

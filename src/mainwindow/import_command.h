@@ -11,6 +11,7 @@
 
 #include "mainwindow/roster_window.h"
 #include "roster/roster_files.h"
+#include "shell/context.h"
 
 namespace kelvaron::mainwindow {
 
@@ -18,24 +19,29 @@ namespace kelvaron::mainwindow {
 // files with columns (CSV and other workbooks).
 enum class ImportChoice { Replace = 0, Append = 1, Cancel = 2, MatchColumns = 3 };
 
-// Matching columns by hand: what asks the user (by default the Match
-// Columns dialog) and the file the choices are remembered in (by default
-// column-choices.json in the user's configuration folder). Tests replace
-// them; empty values restore the defaults.
+// Matching columns by hand: what asks the user (empty: the Match Columns
+// dialog) and the file the choices are remembered in (empty:
+// column-choices.json in the user's configuration folder).
 using ColumnMatcher = std::function<std::optional<roster::ColumnChoices>(
     const roster::ColumnPreview&, const roster::ColumnChoices&)>;
-void setColumnMatching(ColumnMatcher matcher, const QString& storePath);
+struct ColumnMatching {
+    ColumnMatcher matcher;
+    QString storePath;
+};
 
 // The open dialog's title and filter.
 QString importDialogTitle();
 QString importDialogFilter();
 
 // Asks for the file, then imports it (error-report lines 100 to 106 of
-// mnuImportPlayers_Click).
-void importPlayers(RosterWindow& window);
+// mnuImportPlayers_Click). The questions and reports go to the context's
+// interaction; its clock tells birth dates in the future.
+void importPlayers(RosterWindow& window, const shell::Context& context,
+                   const ColumnMatching& matching = {});
 
 // Imports `path`, dropped on the window (Form_OLEDragDrop).
-void importDroppedFile(RosterWindow& window, const QString& path);
+void importDroppedFile(RosterWindow& window, const QString& path, const shell::Context& context,
+                       const ColumnMatching& matching = {});
 
 // Puts an import into the window. Replace: the players become the file's,
 // and when the file carries the team and coach (JSON, a Kelvaron roster

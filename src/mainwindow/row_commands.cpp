@@ -43,8 +43,7 @@ int copiedFieldCount(const PlayerTable& table) {
 // nothing deleted: the user is told there is no selected row. "Row deleted."
 // is shown only when the row was really deleted. Afterwards the row that took
 // the deleted one's place is the current row.
-void deleteSelectedRow(RosterWindow& window) {
-    shell::UserInteraction& ui = shell::userInteraction();
+void deleteSelectedRow(RosterWindow& window, shell::UserInteraction& ui) {
     Trap trap(shell::locationLabel("Form1", "PushButton1_Click"), ui);
     PlayerTable& table = window.playerTable();
 
@@ -80,14 +79,14 @@ void deleteSelectedRow(RosterWindow& window) {
 // handled. Without a current row (empty table, position past the last row or
 // before the first, a row just deleted) the new row is appended at the end.
 // Either way the new row becomes the current row.
-void insertRowBelowSelection(RosterWindow& window) {
-    Trap trap(shell::locationLabel("Form1", "PushButton2_Click"));
+void insertRowBelowSelection(RosterWindow& window, shell::UserInteraction& ui) {
+    Trap trap(shell::locationLabel("Form1", "PushButton2_Click"), ui);
     PlayerTable& table = window.playerTable();
     const int fields = copiedFieldCount(table);
     // Every row is stored and read back at the next start: the list grows
     // no longer than that.
     if (table.recordCount() >= roster::kMaxPlayerRows) {
-        shell::userInteraction().messageBox(roster::tooManyRowsMessage(table.recordCount() + 1),
+        ui.messageBox(roster::tooManyRowsMessage(table.recordCount() + 1),
                                             shell::kIconWarning | shell::kOkOnly);
         return;
     }
@@ -141,8 +140,7 @@ void insertRowBelowSelection(RosterWindow& window) {
 
 // Delete All: a fresh standard table of 16 rows of empty text in place of the
 // current one; the boxes keep their texts.
-void deleteAllRows(RosterWindow& window) {
-    shell::UserInteraction& ui = shell::userInteraction();
+void deleteAllRows(RosterWindow& window, shell::UserInteraction& ui) {
     Trap trap(shell::locationLabel("Form1", "PushButton3_Click"), ui);
 
     bool confirmed = false;

@@ -175,11 +175,13 @@ void PictureSurface::contextMenuEvent(QContextMenuEvent* event) {
 
 // --- Form2 ------------------------------------------------------------------
 
-Form2::Form2(std::function<void()> showMainWindow, std::function<void()> endProgram,
-             const QString& programFolder)
+Form2::Form2(const shell::Context& context, std::function<void()> showMainWindow,
+             std::function<void()> endProgram, const QString& programFolder)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
+      mContext(context),
+      mViewport(mContext.interaction),
       mShowMainWindow(std::move(showMainWindow)),
       mEndProgram(std::move(endProgram)) {
     buildControls();
@@ -381,7 +383,7 @@ void Form2::buildControls() {
 }
 
 void Form2::Form_Load(const QString& programFolder) {
-    Trap trap(locationLabel("Form2", "Form_Load"));
+    Trap trap(locationLabel("Form2", "Form_Load"), mContext.interaction);
     trap(100, [&] { mViewport.mFirstActivate = true; });
     trap(102, [&] { shell::ApplySystemFaceColour(*this); });
     trap(104, [&] {
@@ -429,13 +431,13 @@ void Form2::Form_Activate() {
 }
 
 void Form2::PushButton1_Click() {
-    Trap trap(locationLabel("Form2", "PushButton1_Click"));
+    Trap trap(locationLabel("Form2", "PushButton1_Click"), mContext.interaction);
     trap(100, [&] { mViewport.StepZoom(0); });
     syncWidgets();
 }
 
 void Form2::PushButton2_Click() {
-    Trap trap(locationLabel("Form2", "PushButton2_Click"));
+    Trap trap(locationLabel("Form2", "PushButton2_Click"), mContext.interaction);
     trap(100, [&] { mViewport.StepZoom(1); });
     syncWidgets();
 }
@@ -483,8 +485,8 @@ void Form2::syncWidgets() {
 // --- Save -------------------------------------------------------------------------
 
 void Form2::PushButton6_Click() {
-    Trap trap(locationLabel("Form2", "PushButton6_Click"));
-    shell::UserInteraction& ui = shell::userInteraction();
+    Trap trap(locationLabel("Form2", "PushButton6_Click"), mContext.interaction);
+    shell::UserInteraction& ui = mContext.interaction;
     QString target;
     std::int16_t answer = 0;
     trap(106, [&] { CommonDialog1.FileName = QString(); });
@@ -535,7 +537,7 @@ void Form2::PushButton6_Click() {
 // --- Copy Picture -------------------------------------------------------------------
 
 void Form2::mnuCopyPicture_Click() {
-    Trap trap(locationLabel("Form2", "mnuCopyPicture_Click"));
+    Trap trap(locationLabel("Form2", "mnuCopyPicture_Click"), mContext.interaction);
     // The picture as handed over, not the zoomed drawing: pasted elsewhere it
     // has the roster's own size and sharpness.
     trap(100, [&] {
@@ -546,18 +548,18 @@ void Form2::mnuCopyPicture_Click() {
 // --- Print and Save as PDF ---------------------------------------------------------
 
 void Form2::mnuPrint_Click() {
-    Trap trap(locationLabel("Form2", "mnuPrint_Click"));
-    trap(100, [&] { printWorkbookFile(mExcelFile, this); });
+    Trap trap(locationLabel("Form2", "mnuPrint_Click"), mContext.interaction);
+    trap(100, [&] { printWorkbookFile(mExcelFile, mContext.printDialog, this); });
 }
 
 void Form2::mnuSaveAsPdf_Click() {
-    Trap trap(locationLabel("Form2", "mnuSaveAsPdf_Click"));
-    trap(100, [&] { savePdfAs(mExcelFile); });
+    Trap trap(locationLabel("Form2", "mnuSaveAsPdf_Click"), mContext.interaction);
+    trap(100, [&] { savePdfAs(mExcelFile, mContext.interaction); });
 }
 
 void Form2::mnuSaveAsXlsx_Click() {
-    Trap trap(locationLabel("Form2", "mnuSaveAsXlsx_Click"));
-    trap(100, [&] { saveXlsxAs(mExcelFile); });
+    Trap trap(locationLabel("Form2", "mnuSaveAsXlsx_Click"), mContext.interaction);
+    trap(100, [&] { saveXlsxAs(mExcelFile, mContext.interaction); });
 }
 
 void Form2::showPictureMenu(const QPoint& globalPosition) { PictureMenu->popup(globalPosition); }
@@ -565,8 +567,8 @@ void Form2::showPictureMenu(const QPoint& globalPosition) { PictureMenu->popup(g
 // --- Back and close -------------------------------------------------------------
 
 void Form2::PushButton8_Click() {
-    Trap trap(locationLabel("Form2", "PushButton8_Click"));
-    trap(102, [&] { shell::RemoveFile(mExcelFile); });
+    Trap trap(locationLabel("Form2", "PushButton8_Click"), mContext.interaction);
+    trap(102, [&] { shell::RemoveFile(mExcelFile, mContext.interaction); });
     trap(104, [&] {
         if (mShowMainWindow) mShowMainWindow();
     });
@@ -574,10 +576,10 @@ void Form2::PushButton8_Click() {
 }
 
 void Form2::Form_QueryUnload() {
-    Trap trap(locationLabel("Form2", "Form_QueryUnload"));
-    trap(100, [&] { shell::RemoveFile(mExcelFile); });
-    trap(102, [&] { shell::userInteraction().processEvents(); });
-    trap(104, [&] { shell::userInteraction().processEvents(); });
+    Trap trap(locationLabel("Form2", "Form_QueryUnload"), mContext.interaction);
+    trap(100, [&] { shell::RemoveFile(mExcelFile, mContext.interaction); });
+    trap(102, [&] { mContext.interaction.processEvents(); });
+    trap(104, [&] { mContext.interaction.processEvents(); });
 }
 
 void Form2::Form_Unload() {

@@ -59,6 +59,7 @@
 #include <optional>
 
 #include "preview/viewport.h"
+#include "shell/context.h"
 #include "preview/wheel_notches.h"
 
 class QAction;
@@ -108,8 +109,9 @@ class Form2 : public QWidget {
     // QCoreApplication::exit(0).
     // programFolder: where the hand pointer file is looked for; empty means
     // the program's own folder.
-    explicit Form2(std::function<void()> showMainWindow = {}, std::function<void()> endProgram = {},
-                   const QString& programFolder = {});
+    // context: the interaction that asks and reports, and the print dialog.
+    explicit Form2(const shell::Context& context, std::function<void()> showMainWindow = {},
+                   std::function<void()> endProgram = {}, const QString& programFolder = {});
     ~Form2() override;
 
     // --- Hand-over ----------------------------------------------------------
@@ -204,6 +206,7 @@ class Form2 : public QWidget {
     // The press point of a mouse event on Picture1, in Picture1's own twips.
     QPointF picture1Point(const QPointF& pixelPosition) const;
 
+    shell::Context mContext;
     Viewport mViewport;
     std::function<void()> mShowMainWindow;
     std::function<void()> mEndProgram;

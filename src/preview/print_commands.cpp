@@ -15,31 +15,19 @@ namespace kelvaron::preview {
 
 namespace {
 
-class QtPrintDialog : public PrintDialog {
-  public:
-    bool choosePrinter(QPrinter& printer, QWidget* parent) override {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("Print"));
-        return dialog.exec() == QDialog::Accepted;
-    }
-};
-
-PrintDialog* installedDialog = nullptr;
-
 QString documentTitle(const QString& teamName) {
     return teamName.isEmpty() ? QStringLiteral("Team roster") : teamName;
 }
 
 }  // namespace
 
-PrintDialog& printDialog() {
-    static QtPrintDialog qtDialog;
-    return installedDialog ? *installedDialog : qtDialog;
+bool QtPrintDialog::choosePrinter(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
-void setPrintDialog(PrintDialog* dialog) { installedDialog = dialog; }
-
-bool printWorkbookFile(const QString& workbookFile, QWidget* parent) {
+bool printWorkbookFile(const QString& workbookFile, shell::PrintDialog& dialog, QWidget* parent) {
     // Read first: a workbook that is gone fails before any dialog opens.
     const QString team = workbook::workbookTeamName(workbookFile);
     if (!QFileInfo::exists(workbookFile))
@@ -47,7 +35,7 @@ bool printWorkbookFile(const QString& workbookFile, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentTitle(team));
     printer.setFullPage(false);
-    if (!printDialog().choosePrinter(printer, parent)) return false;
+    if (!dialog.choosePrinter(printer, parent)) return false;
     if (!printer.isValid())
         throw spreadsheet::Error("The printer " + printer.printerName().toStdString() +
                                  " cannot be used");
@@ -74,10 +62,10 @@ QString proposedPdfName(const QString& teamName) {
     return name + QStringLiteral(".pdf");
 }
 
-QString savePdfAs(const QString& workbookFile) {
+QString savePdfAs(const QString& workbookFile, shell::UserInteraction& ui) {
     const QString team = workbook::workbookTeamName(workbookFile);
     const QString target = shell::askSaveTarget(
-        shell::userInteraction(), QStringLiteral("Save as PDF"),
+        ui, QStringLiteral("Save as PDF"),
         QStringLiteral("PDF Files (*.pdf)|*.pdf|"), proposedPdfName(team), QStringLiteral("pdf"));
     if (target.isEmpty()) return {};
     workbook::saveWorkbookPdf(workbookFile, documentTitle(team), target, systemPaper());

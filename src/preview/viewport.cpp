@@ -143,7 +143,9 @@ void ScrollBar::reset() {
 
 // --- Viewport -----------------------------------------------------------
 
-Viewport::Viewport(std::int32_t frameWidth, std::int32_t frameHeight, std::int32_t frameBorder) {
+Viewport::Viewport(shell::UserInteraction& ui, std::int32_t frameWidth, std::int32_t frameHeight,
+                   std::int32_t frameBorder)
+    : ui_(ui) {
     Picture2.width = frameWidth;
     Picture2.height = frameHeight;
     Picture2.border = frameBorder;
@@ -167,7 +169,7 @@ void Viewport::handOver(Picture picture, bool grownTable) {
 }
 
 void Viewport::Form_Activate() {
-    Trap trap(locationLabel("Form2", "Form_Activate"));
+    Trap trap(locationLabel("Form2", "Form_Activate"), ui_);
     bool setUp = false;
     trap(100, [&] { setUp = mFirstActivate; });
     if (setUp) {
@@ -199,7 +201,7 @@ void Viewport::Form_Activate() {
 }
 
 void Viewport::RedrawImage() {
-    Trap trap(locationLabel("Form2", "RedrawImage"));
+    Trap trap(locationLabel("Form2", "RedrawImage"), ui_);
     trap(100, [&] {
         mPicWidth = floorToInt32(static_cast<double>(mOriWidth) * static_cast<double>(mZoom));
     });
@@ -300,13 +302,13 @@ std::int32_t Viewport::scrollStep(const ScrollBar& bar) const {
 }
 
 void Viewport::picture1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
-    Trap trap(locationLabel("Form2", "picture1_MouseDown"));
+    Trap trap(locationLabel("Form2", "picture1_MouseDown"), ui_);
     trap(100, [&] { mDragStartX = x; });
     trap(102, [&] { mDragStartY = y; });
 }
 
 void Viewport::picture1_MouseMove(int buttons, int /*shift*/, float x, float y) {
-    Trap trap(locationLabel("Form2", "picture1_MouseMove"));
+    Trap trap(locationLabel("Form2", "picture1_MouseMove"), ui_);
     bool held = false;
     trap(100, [&] { held = buttons != 0; });
     if (!held) return;
@@ -358,7 +360,7 @@ void Viewport::picture1_MouseMove(int buttons, int /*shift*/, float x, float y) 
 }
 
 void Viewport::Picture1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
-    Trap trap(locationLabel("Form2", "Picture1_MouseUp"));
+    Trap trap(locationLabel("Form2", "Picture1_MouseUp"), ui_);
     if (grown) {
         // The bars take the values of the position the drag reached; the
         // picture moves less than a step to that value's place (an edge

@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/user_interaction.h"
 #include "shell/widget_units.h"
 
 namespace kelvaron::preview {
@@ -128,8 +129,10 @@ class Viewport {
     static constexpr std::int32_t kFrameHeight = 7425;
     static constexpr std::int32_t kFrameBorder = 60;
 
-    Viewport(std::int32_t frameWidth = kFrameWidth, std::int32_t frameHeight = kFrameHeight,
-             std::int32_t frameBorder = kFrameBorder);
+    // Trapped failures are reported in `ui`.
+    explicit Viewport(shell::UserInteraction& ui, std::int32_t frameWidth = kFrameWidth,
+                      std::int32_t frameHeight = kFrameHeight,
+                      std::int32_t frameBorder = kFrameBorder);
     Viewport(const Viewport&) = delete;
     Viewport& operator=(const Viewport&) = delete;
 
@@ -202,6 +205,9 @@ class Viewport {
     void picture1_MouseDown(int button, int shift, float x, float y);
     void picture1_MouseMove(int buttons, int shift, float x, float y);
     void Picture1_MouseUp(int button, int shift, float x, float y);
+
+  private:
+    shell::UserInteraction& ui_;
 };
 
 }  // namespace kelvaron::preview

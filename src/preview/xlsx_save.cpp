@@ -16,9 +16,9 @@ QString proposedXlsxName(const QString& teamName) {
     return name + QStringLiteral(".xlsx");
 }
 
-QString saveXlsxAs(const QString& workbookFile) {
+QString saveXlsxAs(const QString& workbookFile, shell::UserInteraction& ui) {
     const QString target = shell::askSaveTarget(
-        shell::userInteraction(), QStringLiteral("Save as Excel Workbook"),
+        ui, QStringLiteral("Save as Excel Workbook"),
         QStringLiteral("Excel Workbook (*.xlsx)|*.xlsx|"),
         proposedXlsxName(workbook::workbookTeamName(workbookFile)), QStringLiteral("xlsx"));
     if (target.isEmpty()) return {};

@@ -138,8 +138,9 @@ bool readsAsDate(const QString& text, int currentYear) {
 }  // namespace
 
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
-                               int currentYear, QChar separator, const QString& splitColumn,
+                               const QDate& today, QChar separator, const QString& splitColumn,
                                const ColumnChoices& choices) {
+    const int currentYear = today.year();
     if (rows.empty()) fail(QStringLiteral("the file is empty"));
     // The headings stand at the top, below a title or two at most; a data
     // row further down that happens to read "Player" is no heading row.
@@ -340,7 +341,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
             dateTexts.push_back(entry.fields[1]);
             dateRows.push_back(entry.number);
         }
-    const DateColumnReading dates = readDateColumn(dateTexts, currentYear, systemDateOrder());
+    const DateColumnReading dates = readDateColumn(dateTexts, today, systemDateOrder());
     const QString orderName = dates.order == DateOrder::DayFirst ? QStringLiteral("day-first")
                                                                  : QStringLiteral("month-first");
     const QString otherOrderName = dates.order == DateOrder::DayFirst
@@ -361,7 +362,6 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                                 "order of this system's dates")
                                 .arg(orderName);
     }
-    const QDate now = today();
     auto nextDate = dates.dates.begin();
     auto nextText = dateTexts.begin();
     for (Read& entry : read) {
@@ -373,7 +373,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         const QDate otherWay = date.isValid() || birth.isEmpty()
                                    ? QDate()
                                    : parseDateText(birth, otherOrder, currentYear);
-        if (!date.isValid() && otherWay.isValid() && otherWay <= now) {
+        if (!date.isValid() && otherWay.isValid() && otherWay <= today) {
             reading.warnings << QStringLiteral(
                                     "%1 %2: birth date %3 is a date only %4, unlike the others; "
                                     "kept as written")
@@ -387,7 +387,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                                         .arg(place)
                                         .arg(entry.number)
                                         .arg(quoted(birth));
-        } else if (!date.isValid() || date > now) {
+        } else if (!date.isValid() || date > today) {
             // In the future, read either way.
             reading.warnings << QStringLiteral(
                                     "%1 %2: birth date %3 lies in the future; kept as written")

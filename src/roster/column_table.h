@@ -48,7 +48,8 @@ struct TableReading {
 };
 
 // Reads the players of `rows` (blank rows already left out). `place` names
-// a row in messages ("line", "row"). Throws UnmatchedColumnsError when no
+// a row in messages ("line", "row"). `today` tells birth dates in the
+// future and completes two-digit years. Throws UnmatchedColumnsError when no
 // row holds a name heading (naming the headings of the first row), and
 // RosterFileError when there
 // are no players under the headings, or when a field is longer than a
@@ -66,7 +67,7 @@ struct TableReading {
 // player's entry in `groups` takes (a league sheet's team column); a file
 // without it is refused naming its headings.
 TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString& place,
-                               int currentYear, QChar separator = QChar(),
+                               const QDate& today, QChar separator = QChar(),
                                const QString& splitColumn = QString(),
                                const ColumnChoices& choices = {});
 

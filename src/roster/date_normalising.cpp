@@ -110,16 +110,16 @@ DateOrder dateOrderOfColumn(const std::vector<QString>& values) {
     return DateOrder::MonthFirst;
 }
 
-DateColumnReading readDateColumn(const std::vector<QString>& values, int currentYear,
+DateColumnReading readDateColumn(const std::vector<QString>& values, const QDate& today,
                                  DateOrder systemOrder) {
+    const int currentYear = today.year();
     DateColumnReading reading;
     // A birth date in the future is a typo, kept as written: it tells
     // nothing of the order (and kept so, it would tell it again when the
     // dates, written in this system's order, are read back).
-    const QDate now = today();
     auto birthdate = [&](const QString& value, DateOrder order) {
         const QDate date = parseDateText(value, order, currentYear);
-        return date.isValid() && date <= now;
+        return date.isValid() && date <= today;
     };
     bool needsOrder = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -164,17 +164,6 @@ DateOrder systemDateOrder() {
     const qsizetype month = format.indexOf(QLatin1Char('M'));
     return day >= 0 && month >= 0 && day < month ? DateOrder::DayFirst : DateOrder::MonthFirst;
 }
-
-namespace {
-std::function<QDate()>& todayClock() {
-    static std::function<QDate()> clock;
-    return clock;
-}
-}  // namespace
-
-void setTodayClock(std::function<QDate()> clock) { todayClock() = std::move(clock); }
-
-QDate today() { return todayClock() ? todayClock()() : QDate::currentDate(); }
 
 void normaliseDateColumn(std::vector<QString>& values, int currentYear) {
     const DateOrder order = dateOrderOfColumn(values);

@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <vector>
 
 namespace kelvaron::roster {
@@ -46,18 +45,13 @@ struct DateColumnReading {
 
 // Reads the values of a birth-date column: the order is the one a value
 // that reads one way only shows (the first such value decides; a date in
-// the future, after today(), decides nothing), else `systemOrder`.
-// `currentYear` completes two-digit years.
-DateColumnReading readDateColumn(const std::vector<QString>& values, int currentYear,
+// the future, after `today`, decides nothing), else `systemOrder`.
+// The year of `today` completes two-digit years.
+DateColumnReading readDateColumn(const std::vector<QString>& values, const QDate& today,
                                  DateOrder systemOrder);
 
 // The order of the system's short date, as this program writes dates
 // (shortDateFormat in example_roster.h).
 DateOrder systemDateOrder();
-
-// Today, for telling birth dates in the future; tests replace the clock. An
-// empty function restores the system clock.
-void setTodayClock(std::function<QDate()> clock);
-QDate today();
 
 }  // namespace kelvaron::roster

@@ -8,11 +8,6 @@ namespace kelvaron::roster {
 
 namespace {
 
-std::function<int()>& yearClock() {
-    static std::function<int()> clock;
-    return clock;
-}
-
 struct ExamplePlayer {
     const char* name;
     int yearsBefore;
@@ -50,10 +45,6 @@ QString shortDateFormat() {
 }
 
 QString shortDateText(const QDate& date) { return dateLocale().toString(date, shortDateFormat()); }
-
-void setCurrentYearClock(std::function<int()> clock) { yearClock() = std::move(clock); }
-
-int currentYear() { return yearClock() ? yearClock()() : QDate::currentDate().year(); }
 
 QString exampleBirthdate(int currentYear, int yearsBefore, int month, int day) {
     return shortDateText(QDate(currentYear, month, day).addYears(-yearsBefore));
@@ -97,7 +88,5 @@ void applyExampleRoster(Roster& roster, int year) {
     std::erase_if(roster.players, isBlankPlayer);
     roster.players.insert(roster.players.end(), example.players.begin(), example.players.end());
 }
-
-void applyExampleRoster(Roster& roster) { applyExampleRoster(roster, currentYear()); }
 
 }  // namespace kelvaron::roster

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 
 #include "roster/roster.h"
 
@@ -16,11 +15,6 @@ namespace kelvaron::roster {
 // typed input takes from the system locale.
 QString shortDateText(const QDate& date);
 QString shortDateFormat();
-
-// The clock that gives the current year; tests replace it. An empty function
-// restores the system clock.
-void setCurrentYearClock(std::function<int()> clock);
-int currentYear();
 
 // The birth date of an example player: `yearsBefore` whole years before
 // (month, day) of `currentYear`, in the short date format.
@@ -41,7 +35,5 @@ Roster exampleRoster(int currentYear);
 // Puts the example team into `roster`: its six boxes replace the roster's,
 // blank players are swept away and the three example players are appended.
 void applyExampleRoster(Roster& roster, int currentYear);
-// The same with the current year of the clock.
-void applyExampleRoster(Roster& roster);
 
 }  // namespace kelvaron::roster

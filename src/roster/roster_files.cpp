@@ -55,7 +55,7 @@ RosterImport readRosterText(const QByteArray& bytes, const ReadOptions& options)
     rows.reserve(records.size());
     for (CsvRecord& record : records) rows.push_back({record.line, cellsOf(record.fields)});
     records = {};
-    TableReading reading = readPlayerColumns(rows, QStringLiteral("line"), currentYear(), separator,
+    TableReading reading = readPlayerColumns(rows, QStringLiteral("line"), options.today, separator,
                                              options.splitColumn, options.columns);
 
     RosterImport import;

@@ -25,6 +25,7 @@
 // heading row on, the same way as text.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <stdexcept>
 
@@ -56,6 +57,9 @@ struct ReadOptions {
     QString splitColumn;
     // Targets chosen by hand for the file's columns (CSV and workbooks).
     ColumnChoices columns;
+    // Today's date: a birth date after it is a typo, and its year completes
+    // two-digit years.
+    QDate today = QDate::currentDate();
 };
 
 // The longest text a roster box may hold (one cell of the workbook).

@@ -312,7 +312,7 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     joinTwoRowHeadings(*chosen, rows, options.columns);
     TableReading reading;
     try {
-        reading = readPlayerColumns(rows, QStringLiteral("row"), currentYear(), QChar(),
+        reading = readPlayerColumns(rows, QStringLiteral("row"), options.today, QChar(),
                                     options.splitColumn, options.columns);
     } catch (const UnmatchedColumnsError& e) {
         throw UnmatchedColumnsError(QStringLiteral("sheet %1: %2")

@@ -22,7 +22,7 @@ QString engineUnavailableMessage() {
                "Excel Starter and Student editions.");
 }
 
-bool verifyEngineStarts(const std::function<void()>& startEngine) {
+bool verifyEngineStarts(const std::function<void()>& startEngine, UserInteraction& ui) {
     bool started = false;
     try {
         startEngine();
@@ -31,7 +31,7 @@ bool verifyEngineStarts(const std::function<void()>& startEngine) {
         // Any failure means no instance could be created.
     }
     if (started) return true;
-    userInteraction().messageBox(engineUnavailableMessage(), kOkOnly);
+    ui.messageBox(engineUnavailableMessage(), kOkOnly);
     return false;
 }
 

@@ -2,7 +2,7 @@
 // The report-and-continue error trap. A trapped procedure reads as its list
 // of numbered statements:
 //
-//     Trap trap("in Kelvaron2021/08/31.Form1.PushButton1_Click ");
+//     Trap trap("in Kelvaron2021/08/31.Form1.PushButton1_Click ", ui);
 //     trap(100, [&] { ... });
 //     trap(102, [&] { ... });
 //
@@ -32,7 +32,7 @@ QString applicationErrorText(const QString& label, int line, const QString& desc
 
 // Shows the report box (warning icon, OK, title "Application Error").
 void ReportApplicationError(const QString& label, int line, const QString& description,
-                            UserInteraction& ui = userInteraction());
+                            UserInteraction& ui);
 
 // One failed statement: the procedure's label, the statement's number and
 // the failure's description.
@@ -45,15 +45,15 @@ struct TrapReport {
 using TrapReporter = std::function<void(const TrapReport&)>;
 
 // Shows the report box for a failed statement.
-void ReportApplicationError(const TrapReport& report, UserInteraction& ui = userInteraction());
+void ReportApplicationError(const TrapReport& report, UserInteraction& ui);
 
 // A failure's description: what() of a std::exception, as UTF-8.
 QString describe(const std::exception_ptr& failure);
 
 class Trap {
   public:
-    // Failures are reported in the "Application Error" box.
-    explicit Trap(QString label, UserInteraction& ui = userInteraction());
+    // Failures are reported in `ui`'s "Application Error" box.
+    Trap(QString label, UserInteraction& ui);
     // Failures go to `reporter` (code below the windows collects them).
     Trap(QString label, TrapReporter reporter)
         : label_(std::move(label)), reporter_(std::move(reporter)) {}

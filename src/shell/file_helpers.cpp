@@ -69,8 +69,8 @@ bool FileExists(const QString& path) {
     return !ec;
 }
 
-void RemoveFile(const QString& path) {
-    userInteraction().processEvents();
+void RemoveFile(const QString& path, UserInteraction& ui) {
+    ui.processEvents();
     try {
         bool failed = false;
         const auto files = matchingFiles(path);
@@ -105,7 +105,6 @@ QString applicationTitleFor(const QString& productName) {
     return title;
 }
 
-void SetApplicationTitle() { setApplicationTitle(applicationTitleFor(QString::fromLatin1(kProductName))); }
 
 QString applicationFolder() {
     QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();

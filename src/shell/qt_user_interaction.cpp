@@ -29,14 +29,6 @@ QString qtFileDialogFilter(const QString& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
-// The Qt interaction as the default. The application's display name is left
-// unset: Qt would add it to every window title ("Question — Kelvaron"), and a
-// message box's title is exactly its own.
-void useQtUserInteraction() {
-    static QtUserInteraction qtInteraction;
-    setDefaultUserInteraction(&qtInteraction);
-}
-
 int QtUserInteraction::messageBox(const QString& text, int style, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);

@@ -18,9 +18,6 @@ class QtUserInteraction : public UserInteraction {
                const QString& title = {}) override;
 };
 
-// Makes the Qt interaction the default one (see userInteraction).
-void useQtUserInteraction();
-
 // A filter of the platform's form ("Roster files (*.csv;*.txt)|*.csv;*.txt|")
 // in Qt's form ("Roster files (*.csv *.txt)").
 QString qtFileDialogFilter(const QString& filter);

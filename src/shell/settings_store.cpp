@@ -15,8 +15,6 @@ namespace kelvaron::shell {
 
 namespace {
 
-SettingsStore* g_store = nullptr;
-
 const QByteArray kHeader = QByteArrayLiteral("# Kelvaron settings 1");
 // A store larger than this is not one we wrote; reading it could exhaust memory.
 constexpr qint64 kMaxStoreBytes = qint64(256) * 1024 * 1024;
@@ -102,23 +100,6 @@ QString fileNamePart(const QString& name) {
 }
 
 }  // namespace
-
-SettingsStore& settingsStore() {
-    static FileSettingsStore fileStore;
-    return g_store ? *g_store : fileStore;
-}
-
-void setSettingsStore(SettingsStore* store) { g_store = store; }
-
-QString GetSetting(const QString& application, const QString& section, const QString& key,
-                   const QString& defaultValue) {
-    return settingsStore().getSetting(application, section, key, defaultValue);
-}
-
-void SaveSetting(const QString& application, const QString& section, const QString& key,
-                 const QString& value) {
-    settingsStore().saveSetting(application, section, key, value);
-}
 
 // --- MemorySettingsStore ---
 

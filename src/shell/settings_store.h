@@ -55,18 +55,6 @@ class SettingsStore {
     virtual QString takeReadProblem() { return {}; }
 };
 
-// The store in use: a FileSettingsStore under the user's configuration folder
-// unless a test or a command installed another. setSettingsStore(nullptr)
-// restores the default.
-SettingsStore& settingsStore();
-void setSettingsStore(SettingsStore* store);
-
-// The two operations on the store in use.
-QString GetSetting(const QString& application, const QString& section, const QString& key,
-                   const QString& defaultValue = {});
-void SaveSetting(const QString& application, const QString& section, const QString& key,
-                 const QString& value);
-
 // Values in memory only; commit() does nothing.
 class MemorySettingsStore : public SettingsStore {
   public:

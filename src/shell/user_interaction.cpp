@@ -7,25 +7,7 @@
 
 namespace kelvaron::shell {
 
-namespace {
-UserInteraction* g_interaction = nullptr;
-UserInteraction* g_default = nullptr;
-QString g_applicationTitle = QStringLiteral("Kelvaron");
-}  // namespace
-
-UserInteraction& userInteraction() {
-    static StderrUserInteraction fallback;
-    if (g_interaction) return *g_interaction;
-    return g_default ? *g_default : fallback;
-}
-
-void setUserInteraction(UserInteraction* interaction) { g_interaction = interaction; }
-
-void setDefaultUserInteraction(UserInteraction* interaction) { g_default = interaction; }
-
-QString applicationTitle() { return g_applicationTitle; }
-
-void setApplicationTitle(const QString& title) { g_applicationTitle = title; }
+QString applicationTitle() { return applicationTitleFor(QString::fromLatin1(kProductName)); }
 
 QString UserInteraction::openFileName(const QString&, const QString&) { return {}; }
 

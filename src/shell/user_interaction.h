@@ -1,7 +1,8 @@
 #pragma once
 // The seam where a person stands: message boxes, the save dialog, letting
-// pending events run. The desktop uses the Qt implementation; tests install a
-// double that answers questions and records what was shown.
+// pending events run. The desktop passes the Qt implementation, a headless
+// command the stderr one, and tests a double that answers questions and
+// records what was shown.
 
 #include <QString>
 #include <QStringList>
@@ -42,13 +43,6 @@ class UserInteraction {
                        int cancelButton, const QString& title = {});
 };
 
-// The interaction in use: the one a test or a headless command installed,
-// else the default (the desktop's Qt one), else a StderrUserInteraction.
-// setUserInteraction(nullptr) goes back to the default.
-UserInteraction& userInteraction();
-void setUserInteraction(UserInteraction* interaction);
-void setDefaultUserInteraction(UserInteraction* interaction);
-
 // Asks `interaction` for the name of a file to save (a save dialog titled
 // `title` with `filter`, proposing `proposed`), adds ".<extension>" when the
 // name has no extension of that kind, and asks before replacing an existing
@@ -56,13 +50,12 @@ void setDefaultUserInteraction(UserInteraction* interaction);
 QString askSaveTarget(UserInteraction& interaction, const QString& title, const QString& filter,
                       const QString& proposed, const QString& extension);
 
-// The application title: the caption of message boxes that name no title.
+// The application title: the caption of message boxes that name no title
+// (applicationTitleFor the product name).
 QString applicationTitle();
-void setApplicationTitle(const QString& title);
 
 // What a run with no one to ask answers: a notice goes to stderr and a
-// question takes its default answer. The interaction in use until a window
-// or a test installs another.
+// question takes its default answer.
 class StderrUserInteraction : public UserInteraction {
   public:
     int messageBox(const QString& text, int style, const QString& title = {}) override;

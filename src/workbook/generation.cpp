@@ -40,7 +40,10 @@ Generation generateWorkbook(const roster::Roster& roster, const QString& scratch
     std::span<const std::uint8_t> templateData;
     std::optional<Workbook> book;
 
-    trap(118, [&] { templateData = templateBytes(); });
+    trap(118, [&] {
+        templateData =
+            options.templateBytes.empty() ? builtInTemplateBytes() : options.templateBytes;
+    });
     trap(120, [&] { shell::WriteBytesToFile(templateData, templateFile); });
     trap(122, [&] { book = openWorkbookFile(templateFile); });
     trap(124, [&] {

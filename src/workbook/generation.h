@@ -7,7 +7,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "roster/roster.h"
@@ -29,6 +31,9 @@ struct GenerationOptions {
     RandomFraction random;
     // The paper the workbook is set up for; empty: the template's (Letter).
     std::optional<PaperSize> paper;
+    // The template workbook's bytes; empty: the built-in template. They
+    // must outlive the generation.
+    std::span<const std::uint8_t> templateBytes;
 };
 
 // The filled roster workbook, saved: the first stage of every generation.
@@ -50,9 +55,9 @@ QString generationLabel();     // "in <project>.Invoice.GenerateReport0 "
 QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
 
 // Generates the roster workbook in `scratchFolder`. The steps, by number:
-// 118 the template's bytes, 120 written to scratchFolder/template.xlt,
-// 122 opened, 124 filled from `roster` (and set up for options.paper),
-// 126 sheet 1 and 128 cell D3
+// 118 the template's bytes (options.templateBytes, else the built-in ones),
+// 120 written to scratchFolder/template.xlt, 122 opened, 124 filled from
+// `roster` (and set up for options.paper), 126 sheet 1 and 128 cell D3
 // selected, 154 a fresh workbook name reserved, 158 the workbook saved
 // under it (a failed save removes the reserved file), 194 the template
 // file removed. A failed step is recorded and the next one runs. The caller

@@ -3,37 +3,25 @@
 // running.
 
 #include <QString>
-#include <functional>
-#include <string>
-#include <vector>
+
+#include "shell/process_list.h"
+#include "shell/user_interaction.h"
 
 namespace kelvaron::workbook {
 
-// One process of the process list.
-struct ProcessInfo {
-    int pid = 0;
-    unsigned uid = 0;
-    std::string name;     // the executable's short name (comm)
-    std::string command;  // the command line, arguments separated by blanks
-    bool ended = false;   // the process has ended and waits for its parent (a zombie)
-};
-
-// The processes of the machine; tests install their own list.
-using ProcessLister = std::function<std::vector<ProcessInfo>()>;
-std::vector<ProcessInfo> listProcesses();
-void setProcessLister(ProcessLister lister);  // empty restores the real list
+using shell::ProcessInfo;
 
 // True when the process is a spreadsheet program a person may have open
 // (Calc of an office suite, Gnumeric ...); headless converters do not count.
 bool isSpreadsheetProcess(const ProcessInfo& process);
 
-// True when another spreadsheet program of this user is running. Any failure
-// reading the process list counts as "not running".
-bool isOtherSpreadsheetRunning();
+// True when another spreadsheet program of this user is among `processes`.
+// Any failure reading the process list counts as "not running".
+bool isOtherSpreadsheetRunning(const shell::ProcessLister& processes);
 
-// Asks whether to proceed when a spreadsheet program is running. Returns
-// true when the generation must not start (the user answered No).
-bool warnIfSpreadsheetRunning();
+// Asks `ui` whether to proceed when a spreadsheet program is running.
+// Returns true when the generation must not start (the user answered No).
+bool warnIfSpreadsheetRunning(const shell::ProcessLister& processes, shell::UserInteraction& ui);
 
 // The text of that question.
 QString spreadsheetRunningQuestion();

@@ -34,7 +34,7 @@ TEST(DesktopGeneration, HandsTheWorkbookAndItsPictureToThePreviewAndHidesTheMain
         // The preview is up before the main window goes.
         EXPECT_TRUE(preview.shown);
         mainHidden = true;
-    });
+    }, ui, {});
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(preview.picture.isNull());
@@ -56,7 +56,7 @@ TEST(DesktopGeneration, ThePreviewIsToldWhenTheTableGrewPastTheTemplatesRows) {
         for (int k = 1; k <= players; ++k)
             roster.players.push_back({QStringLiteral("Player %1").arg(k), {}, {}, {}, {}});
         test::RecordingPreview preview;
-        app::generateAndPreview(roster, scratch.path(), preview, {});
+        app::generateAndPreview(roster, scratch.path(), preview, {}, ui, {});
         EXPECT_EQ(preview.grownTable, players > 27) << players;
         EXPECT_FALSE(preview.picture.isNull());
     }
@@ -71,7 +71,7 @@ TEST(DesktopGeneration, AFailedStepIsReportedWithItsNumberAndThePreviewStillOpen
     preview.picture = QImage(4, 4, QImage::Format_RGB32);  // an earlier roster's picture
     bool mainHidden = false;
 
-    app::generateAndPreview(roster::Roster{}, missing, preview, [&] { mainHidden = true; });
+    app::generateAndPreview(roster::Roster{}, missing, preview, [&] { mainHidden = true; }, ui, {});
 
     const auto reports = ui.errorReports();
     ASSERT_GE(reports.size(), 2u);

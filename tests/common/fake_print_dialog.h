@@ -6,16 +6,12 @@
 #include <QString>
 #include <optional>
 
-#include "preview/print_commands.h"
+#include "shell/print_dialog.h"
 
 namespace kelvaron::test {
 
-class FakePrintDialog : public preview::PrintDialog {
+class FakePrintDialog : public shell::PrintDialog {
   public:
-    // Installs itself as the print dialog; the destructor restores the default.
-    FakePrintDialog() { preview::setPrintDialog(this); }
-    ~FakePrintDialog() override { preview::setPrintDialog(nullptr); }
-
     bool choosePrinter(QPrinter& printer, QWidget*) override {
         ++opened;
         documentName = printer.docName();

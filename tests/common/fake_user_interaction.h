@@ -19,10 +19,6 @@ struct ShownMessage {
 
 class FakeUserInteraction : public shell::UserInteraction {
   public:
-    // Installs itself as the global interaction; the destructor restores the default.
-    FakeUserInteraction() { shell::setUserInteraction(this); }
-    ~FakeUserInteraction() override { shell::setUserInteraction(nullptr); }
-
     int messageBox(const QString& text, int style, const QString& title = {}) override {
         messages.push_back({text, style, title});
         if ((style & 0x0F) == shell::kYesNo) {

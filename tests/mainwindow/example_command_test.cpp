@@ -6,6 +6,9 @@
 
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
+#include "mainwindow/form1.h"
+#include "recording_settings_store.h"
+#include "test_context.h"
 #include "roster/example_roster.h"
 
 using namespace kelvaron;
@@ -26,7 +29,7 @@ TEST(LoadExampleData, TheDefaultRosterBecomesTheExampleTeamBoundOnce) {
                     {RosterBox::CoachPhone, "555 0000"},
                     {RosterBox::Organization, "Old club"}};
 
-    mainwindow::loadExampleRoster(window, 2026);
+    mainwindow::loadExampleRoster(window, ui, 2026);
 
     EXPECT_EQ(mainwindow::rosterOf(window), roster::exampleRoster(2026));
     EXPECT_EQ(window.boxes,
@@ -70,20 +73,22 @@ TEST(LoadExampleData, TheWindowEndsAsTheRosterTheExampleIsAppliedTo) {
             roster::Roster expected = mainwindow::rosterOf(window);
             roster::applyExampleRoster(expected, 2026);
 
-            mainwindow::loadExampleRoster(window, 2026);
+            mainwindow::loadExampleRoster(window, ui, 2026);
 
             EXPECT_EQ(mainwindow::rosterOf(window), expected);
             EXPECT_TRUE(ui.messages.empty());
         }
 }
 
-TEST(LoadExampleData, BirthDatesFollowTheClocksYear) {
+TEST(LoadExampleData, TheWindowCountsBirthDatesBackFromItsClock) {
     test::FakeUserInteraction ui;
-    roster::setCurrentYearClock([] { return 2030; });
-    test::FakeRosterWindow window;
-    mainwindow::loadExampleRoster(window);
-    roster::setCurrentYearClock({});
-    EXPECT_EQ(mainwindow::rosterOf(window).players, roster::exampleRoster(2030).players);
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
+    context.context.today = [] { return QDate(2030, 3, 1); };
+    mainwindow::Form1 form(context);
+    ASSERT_TRUE(form.Form_Load());
+    form.PushButton7_Click();
+    EXPECT_EQ(form.roster().players, roster::exampleRoster(2030).players);
 }
 
 TEST(LoadExampleData, AFailingStepIsReportedWithItsNumberAndTheRestGoesOn) {
@@ -104,7 +109,7 @@ TEST(LoadExampleData, AFailingStepIsReportedWithItsNumberAndTheRestGoesOn) {
             if (call == c.failingCall) throw std::runtime_error("window failed");
         };
 
-        mainwindow::loadExampleRoster(window, 2026);
+        mainwindow::loadExampleRoster(window, ui, 2026);
 
         const auto reports = ui.errorReports();
         ASSERT_EQ(reports.size(), 1u);

@@ -22,6 +22,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/import_command.h"
 #include "recording_settings_store.h"
+#include "test_context.h"
 #include "shell/qt_user_interaction.h"
 #include "workbook/session_helpers.h"
 
@@ -58,7 +59,6 @@ QStringList listedNames(QFileDialog* dialog) {
 
 TEST(ImportFileDialog, ListsTheRosterFilesAndOpensATypedName) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
     EXPECT_EQ(shell::qtFileDialogFilter(mainwindow::importDialogFilter()),
               "Roster files (*.csv *.txt *.tsv *.xls *.xlsx *.json);;All files (*)");
 
@@ -68,8 +68,11 @@ TEST(ImportFileDialog, ListsTheRosterFilesAndOpensATypedName) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Player Name,Birthdate\nAda Quill,3/14/2012\nBo Strand,11/2/2011\n");
     }
+    // The desktop's own dialogs and message boxes.
     test::RecordingSettingsStore store;
-    auto form = std::make_unique<mainwindow::Form1>(store);
+    shell::QtUserInteraction qtInteraction;
+    test::ContextOver context{store, qtInteraction};
+    auto form = std::make_unique<mainwindow::Form1>(context);
     form->setAutosaveDelays(3'600'000, 3'600'000);
     ASSERT_TRUE(form->Form_Load());
     form->showCentred();
@@ -114,7 +117,6 @@ TEST(ImportFileDialog, ListsTheRosterFilesAndOpensATypedName) {
     EXPECT_EQ(questionTitle, "Import Players");
     EXPECT_EQ(form->playerTable().at(0, 0), QString("Ada Quill"));
     EXPECT_EQ(form->playerTable().at(1, 0), QString("Bo Strand"));
-    workbook::setProcessLister({});
 }
 
 }  // namespace

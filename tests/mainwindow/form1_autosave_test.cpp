@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "mainwindow/form1.h"
 #include "recording_settings_store.h"
 #include "workbook/session_helpers.h"
@@ -25,9 +26,8 @@ constexpr int kLimitMs = 80;
 class Form1AutosaveTest : public testing::Test {
   protected:
     void SetUp() override {
-        workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
         store.values["0 Team Name"] = "Old Team";
-        form = std::make_unique<Form1>(store);
+        form = std::make_unique<Form1>(context);
         form->setEndProgram([] {});
         form->setAutosaveDelays(kQuietMs, kLimitMs);
         ASSERT_TRUE(form->Form_Load());
@@ -36,7 +36,6 @@ class Form1AutosaveTest : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     void TearDown() override {
-        workbook::setProcessLister({});
         form.reset();
     }
     // Waits long enough for any write the changes so far ask for.
@@ -44,6 +43,7 @@ class Form1AutosaveTest : public testing::Test {
 
     test::FakeUserInteraction ui;
     test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};  // no other program runs unless a test says so
     std::unique_ptr<Form1> form;
 };
 
@@ -104,7 +104,7 @@ TEST_F(Form1AutosaveTest, ImportedPlayersAreWrittenLikeTypedRows) {
 
 TEST_F(Form1AutosaveTest, StartCreatingTemplateWritesTheRosterBeforeGenerating) {
     // A moment that never comes in this test: only the generation writes.
-    form = std::make_unique<Form1>(store);
+    form = std::make_unique<Form1>(context);
     form->setEndProgram([] {});
     form->setAutosaveDelays(3'600'000, 3'600'000);
     ASSERT_TRUE(form->Form_Load());

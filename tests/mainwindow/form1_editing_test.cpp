@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "mainwindow/form1.h"
 #include "recording_settings_store.h"
 #include "roster/roster_persistence.h"
@@ -31,8 +32,7 @@ namespace {
 class Form1EditingTest : public testing::Test {
   protected:
     void SetUp() override {
-        workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
-        form = std::make_unique<Form1>(store);
+        form = std::make_unique<Form1>(context);
         form->setEndProgram([this] { ++ended; });
         form->setAutosaveDelays(3'600'000, 3'600'000);
         ASSERT_TRUE(form->Form_Load());
@@ -41,7 +41,6 @@ class Form1EditingTest : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     void TearDown() override {
-        workbook::setProcessLister({});
         form.reset();
     }
     // Keys as the keyboard sends them: each to the widget that has the focus then.
@@ -69,6 +68,7 @@ class Form1EditingTest : public testing::Test {
 
     test::FakeUserInteraction ui;
     test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};  // no other program runs unless a test says so
     std::unique_ptr<Form1> form;
     int ended = 0;
 };
@@ -333,7 +333,7 @@ TEST_F(Form1EditingTest, EveryRowUpToTheLimitIsKeptAcrossARestart) {
     form->close();
     EXPECT_EQ(store.values["RowCount"], "65516");
 
-    Form1 next(store);
+    Form1 next(context);
     next.setAutosaveDelays(3'600'000, 3'600'000);
     ASSERT_TRUE(next.Form_Load());
     EXPECT_EQ(next.playerTableModel().rowCount(), roster::kMaxPlayerRows);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "mainwindow/form1.h"
 #include "recording_settings_store.h"
 #include "workbook/session_helpers.h"
@@ -22,8 +23,7 @@ namespace {
 class Form1ShortcutsTest : public testing::Test {
   protected:
     void SetUp() override {
-        workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
-        form = std::make_unique<Form1>(store);
+        form = std::make_unique<Form1>(context);
         form->setEndProgram([] {});
         form->setAutosaveDelays(3'600'000, 3'600'000);
         form->setGenerate([this] {
@@ -36,7 +36,6 @@ class Form1ShortcutsTest : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     void TearDown() override {
-        workbook::setProcessLister({});
         form.reset();
     }
     // Opens the editor of the first cell and types `text` into it.
@@ -52,6 +51,7 @@ class Form1ShortcutsTest : public testing::Test {
 
     test::FakeUserInteraction ui;
     test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};  // no other program runs unless a test says so
     std::unique_ptr<Form1> form;
     int generated = 0;
     QString firstNameWhenGenerated;

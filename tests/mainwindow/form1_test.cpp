@@ -16,6 +16,7 @@
 
 #include "cursor_files.h"
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "recording_settings_store.h"
 #include "roster/example_roster.h"
 #include "shell/engine_check.h"
@@ -29,17 +30,14 @@ namespace {
 class Form1Test : public testing::Test {
   protected:
     void SetUp() override {
-        // No spreadsheet program is running unless a test says so.
-        workbook::setProcessLister([] { return std::vector<workbook::ProcessInfo>{}; });
         ASSERT_TRUE(folder.isValid());
-        form = std::make_unique<Form1>(store);
+        form = std::make_unique<Form1>(context);
         form->setProgramFolder(folder.path());
         // Only the close writes here; the autosave has tests of its own.
         form->setAutosaveDelays(3'600'000, 3'600'000);
         form->setEndProgram([this] { ++ended; });
     }
     void TearDown() override {
-        workbook::setProcessLister({});
         form.reset();
         QGuiApplication::restoreOverrideCursor();  // in case a test left the hourglass
     }
@@ -66,6 +64,7 @@ class Form1Test : public testing::Test {
 
     test::FakeUserInteraction ui;
     test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};  // no other program runs unless a test says so
     QTemporaryDir folder;
     std::unique_ptr<Form1> form;
     int ended = 0;
@@ -324,10 +323,10 @@ TEST_F(Form1Test, StartCreatingTemplateGeneratesFrozenUnderTheHourglass) {
 
 TEST_F(Form1Test, StartCreatingTemplateAsksFirstWhileASpreadsheetProgramRuns) {
     ASSERT_TRUE(form->Form_Load());
-    workbook::setProcessLister([] {
+    context.processes = [] {
         return std::vector<workbook::ProcessInfo>{
             {4242, ::getuid(), "soffice.bin", "/usr/lib/libreoffice/program/soffice.bin --calc"}};
-    });
+    };
     int generated = 0;
     form->setGenerate([&] { ++generated; });
 
@@ -347,8 +346,9 @@ TEST_F(Form1Test, StartCreatingTemplateAsksFirstWhileASpreadsheetProgramRuns) {
     EXPECT_EQ(generated, 1);
 
     // A process list that cannot be read counts as no spreadsheet program.
-    workbook::setProcessLister(
-        []() -> std::vector<workbook::ProcessInfo> { throw std::runtime_error("no /proc"); });
+    context.processes = []() -> std::vector<workbook::ProcessInfo> {
+        throw std::runtime_error("no /proc");
+    };
     form->PushButton22->click();
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(generated, 2);
@@ -383,7 +383,7 @@ TEST_F(Form1Test, TheRowButtonsAndTheExampleButtonRunTheirCommands) {
 
     form->Text1[1]->setText("2024 / 25");
     form->PushButton7->click();  // the sweep leaves only the example players
-    const roster::Roster example = roster::exampleRoster(roster::currentYear());
+    const roster::Roster example = roster::exampleRoster(QDate::currentDate().year());
     EXPECT_EQ(form->roster(), example);
     EXPECT_EQ(form->Text1[0]->text(), "Flying Bears");
     EXPECT_EQ(form->Text1[1]->text(), "");

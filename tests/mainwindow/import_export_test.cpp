@@ -17,6 +17,7 @@
 
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "mainwindow/export_command.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/import_command.h"
@@ -48,19 +49,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 class ImportExportTest : public testing::Test {
   protected:
     ImportExportTest() {
-        mainwindow::setColumnMatching(
-            [this](const roster::ColumnPreview& preview, const roster::ColumnChoices& current) {
-                shownPreviews.push_back(preview);
-                shownChoices.push_back(current);
-                return matcherAnswer;
-            },
-            folder.filePath("config/column-choices.json"));
+        matching.matcher = [this](const roster::ColumnPreview& preview,
+                                  const roster::ColumnChoices& current) {
+            shownPreviews.push_back(preview);
+            shownChoices.push_back(current);
+            return matcherAnswer;
+        };
+        matching.storePath = folder.filePath("config/column-choices.json");
     }
-    ~ImportExportTest() override { mainwindow::setColumnMatching({}, {}); }
     std::vector<roster::ColumnPreview> shownPreviews;
     std::vector<roster::ColumnChoices> shownChoices;
     std::optional<roster::ColumnChoices> matcherAnswer;
+    mainwindow::ColumnMatching matching;
     test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
     // A typed row, a blank row in the middle, a row of the Insert command ("0").
     test::FakeRosterWindow window{test::makePlayerTable(
         {textRow("Typed Player"), textRow(""), textRow("", "0"), textRow("Second Typed")})};
@@ -88,7 +91,7 @@ TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
         ui.questions.clear();
         ui.openNames = {rosterFixture("service_export.csv")};
         ui.choices = {c.choice};
-        mainwindow::importPlayers(window);
+        mainwindow::importPlayers(window, context, matching);
 
         ASSERT_EQ(ui.questions.size(), 1u);
         const auto& question = ui.questions.front();
@@ -118,7 +121,7 @@ TEST_F(ImportExportTest, EveryFixtureReachesTheGridAsTheReaderReadsIt) {
           "libreoffice_german.xlsx", "handmade.xlsx", "never_silent.csv"}) {
         SCOPED_TRACE(name);
         ui.choices = {static_cast<int>(ImportChoice::Replace)};
-        mainwindow::importDroppedFile(window, rosterFixture(name));
+        mainwindow::importDroppedFile(window, rosterFixture(name), context, matching);
         const roster::RosterImport read = roster::readRosterFile(rosterFixture(name));
         EXPECT_EQ(roster::playersOf(window.playerTable()), read.roster.players);
         // The question shows the whole summary, its warnings too.
@@ -139,7 +142,7 @@ TEST_F(ImportExportTest, ColumnsMatchedByHandAreUsedAndRememberedForTheSameHeadi
                                           {"born", ColumnRole::Birthdate},
                                           {"cell", std::nullopt},
                                           {"shirt", ColumnRole::Phone}};
-    mainwindow::importDroppedFile(window, kids);
+    mainwindow::importDroppedFile(window, kids, context, matching);
     ASSERT_EQ(shownPreviews.size(), 1u);
     EXPECT_EQ(shownPreviews[0].headings, (QStringList{"Kid", "Born", "Cell", "Shirt"}));
     EXPECT_EQ(shownPreviews[0].rows.front(), (QStringList{"Ada Quill", "3/14/2012", "555 1", "7"}));
@@ -154,7 +157,7 @@ TEST_F(ImportExportTest, ColumnsMatchedByHandAreUsedAndRememberedForTheSameHeadi
     const QString again = folder.filePath("again.csv");
     writeFile(again, "KID,Born,Cell,Shirt\nCy,,555 3,3\n");
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
-    mainwindow::importDroppedFile(window, again);
+    mainwindow::importDroppedFile(window, again, context, matching);
     EXPECT_EQ(shownPreviews.size(), 1u);
     EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Cy", "", "3", "", "")}));
     EXPECT_TRUE(QFile::exists(folder.filePath("config/column-choices.json")));
@@ -163,7 +166,7 @@ TEST_F(ImportExportTest, ColumnsMatchedByHandAreUsedAndRememberedForTheSameHeadi
     ui.choices = {static_cast<int>(ImportChoice::MatchColumns),
                   static_cast<int>(ImportChoice::Replace)};
     matcherAnswer = roster::ColumnChoices{{"mobile", std::nullopt}};
-    mainwindow::importDroppedFile(window, rosterFixture("service_export.csv"));
+    mainwindow::importDroppedFile(window, rosterFixture("service_export.csv"), context, matching);
     ASSERT_EQ(shownPreviews.size(), 2u);
     EXPECT_EQ(shownPreviews[1].headings.front(), "First Name");
     EXPECT_EQ(test::tableRows(window.playerTable()).front(),
@@ -176,12 +179,12 @@ TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
     writeFile(json, R"({"team":"Owls","coach":{"name":"Rhea"},"players":[{"name":"Ann"}]})");
     window.boxes[roster::RosterBox::Season] = "2025";
     ui.choices = {static_cast<int>(ImportChoice::Append)};
-    mainwindow::importDroppedFile(window, json);
+    mainwindow::importDroppedFile(window, json, context, matching);
     EXPECT_EQ(window.boxes[roster::RosterBox::Season], "2025");  // Append keeps the boxes
     EXPECT_FALSE(window.boxes.count(roster::RosterBox::Team));
 
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
-    mainwindow::importDroppedFile(window, json);
+    mainwindow::importDroppedFile(window, json, context, matching);
     EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Owls");
     EXPECT_EQ(window.boxes[roster::RosterBox::CoachName], "Rhea");
     EXPECT_EQ(window.boxes[roster::RosterBox::Season], "");
@@ -191,7 +194,7 @@ TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
     // A JSON file of players alone leaves the boxes as they are.
     writeFile(json, R"({"players":[{"name":"Bo"}]})");
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
-    mainwindow::importDroppedFile(window, json);
+    mainwindow::importDroppedFile(window, json, context, matching);
     EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Owls");
     EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Bo")}));
     EXPECT_FALSE(ui.questions.back().text.contains("the team and coach"));
@@ -216,7 +219,7 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
     for (const auto& [path, reason] : cases) {
         ui.messages.clear();
         ui.openNames = {path};
-        mainwindow::importPlayers(window);
+        mainwindow::importPlayers(window, context, matching);
         ASSERT_EQ(ui.messages.size(), 1u);
         const QString text = ui.messages[0].text;
         EXPECT_TRUE(text.startsWith("The players cannot be imported from")) << text.toStdString();
@@ -224,11 +227,11 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
         EXPECT_EQ(ui.messages[0].style, shell::kIconWarning | shell::kOkOnly);
         EXPECT_TRUE(ui.questions.empty());
     }
-    mainwindow::importPlayers(window);  // the dialog cancelled
+    mainwindow::importPlayers(window, context, matching);  // the dialog cancelled
     // No column of names: the columns may be matched by hand; Cancel changes nothing.
     ui.messages.clear();
     ui.openNames = {noNames};
-    mainwindow::importPlayers(window);
+    mainwindow::importPlayers(window, context, matching);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_TRUE(ui.questions[0].text.contains("the headings found are \"Jersey\", \"Team\""));
     EXPECT_EQ(ui.questions[0].buttons, (QStringList{"Match Columns…", "Cancel"}));
@@ -239,7 +242,7 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
 
 TEST_F(ImportExportTest, ExportWritesOurCsvThatImportsBack) {
     ui.saveNames = {folder.filePath("out")};
-    mainwindow::exportPlayers(window);
+    mainwindow::exportPlayers(window, ui);
     const QString written = folder.filePath("out.csv");
     ASSERT_TRUE(QFile::exists(written));
     QFile file(written);
@@ -253,14 +256,14 @@ TEST_F(ImportExportTest, ExportWritesOurCsvThatImportsBack) {
     // Out and back in: the same players.
     ui.openNames = {written};
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
-    mainwindow::importPlayers(window);
+    mainwindow::importPlayers(window, context, matching);
     EXPECT_EQ(test::tableRows(window.playerTable()),
               (std::vector{textRow("Typed Player"), textRow("Second Typed")}));
 
     // A failed write is reported and says nothing of players exported.
     ui.messages.clear();
     ui.saveNames = {folder.filePath("no-such-folder/out.csv")};
-    mainwindow::exportPlayers(window);
+    mainwindow::exportPlayers(window, ui);
     ASSERT_EQ(ui.errorReports().size(), 1u);
     EXPECT_TRUE(ui.errorReports()[0].text.contains("mnuExportPlayers_Click"));
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -269,7 +272,8 @@ TEST_F(ImportExportTest, ExportWritesOurCsvThatImportsBack) {
 TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows) {
     test::FakeUserInteraction ui;
     test::RecordingSettingsStore store;
-    mainwindow::Form1 form(store);
+    test::ContextOver context{store, ui};
+    mainwindow::Form1 form(context);
     ASSERT_TRUE(form.Form_Load());
     EXPECT_EQ(form.mnuImportPlayers->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     EXPECT_EQ(form.DataGrid1->contextMenuPolicy(), Qt::ActionsContextMenu);

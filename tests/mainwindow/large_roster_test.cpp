@@ -13,6 +13,7 @@
 
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/player_table_model.h"
 #include "recording_settings_store.h"
@@ -103,7 +104,8 @@ TEST(LargeRoster, MainWindowLoadsTenThousandRowsIntoTheGrid) {
         const test::PlayerRow row = playerRow(i);
         for (int f = 0; f < 5; ++f) store.values[roster::rowKey(f, i)] = *row[f];
     }
-    mainwindow::Form1 form(store);
+    test::ContextOver context{store, ui};
+    mainwindow::Form1 form(context);
     ASSERT_TRUE(form.Form_Load());
     EXPECT_TRUE(ui.errorReports().empty()) << ui.errorReports()[0].text.toStdString();
     PlayerTableModel& model = form.playerTableModel();
@@ -124,11 +126,11 @@ TEST(LargeRoster, SettingsStoreKeepsTenThousandRowsInOrder) {
     roster.players = roster::playersOf(largeTable());
     {
         shell::FileSettingsStore store(dir.path());
-        shell::Trap trap(QStringLiteral("in Kelvaron.Form1.Form_QueryUnload "));
+        shell::Trap trap(QStringLiteral("in Kelvaron.Form1.Form_QueryUnload "), ui);
         roster::saveRoster(roster, store, trap);
     }
     shell::FileSettingsStore store(dir.path());
-    shell::Trap trap(QStringLiteral("in Kelvaron.Form1.Form_Load "));
+    shell::Trap trap(QStringLiteral("in Kelvaron.Form1.Form_Load "), ui);
     const roster::Roster reloaded = roster::loadRoster(store, trap);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text.toStdString();
     ASSERT_EQ(reloaded.players.size(), static_cast<std::size_t>(kPlayers));

@@ -55,7 +55,7 @@ TEST(InsertBelowSelectedRow, PutsTheNewRowBelowTheSelectedRowAndSelectsIt) {
         window.boxes[RosterBox::Team] = "Team";
         window.playerTable().setPosition(selected);
 
-        mainwindow::insertRowBelowSelection(window);
+        mainwindow::insertRowBelowSelection(window, ui);
 
         EXPECT_EQ(test::tableRows(window.playerTable()), withInserted(threeRows(), selected + 1));
         EXPECT_TRUE(window.playerTable().hasCurrentRow());
@@ -71,9 +71,9 @@ TEST(InsertBelowSelectedRow, TwiceInARowPutsTheSecondBelowTheFirst) {
     window.playerTable().setPosition(0);
     window.playerTable().setValue(0, QString("changed"));
 
-    mainwindow::insertRowBelowSelection(window);
+    mainwindow::insertRowBelowSelection(window, ui);
     window.playerTable().setValue(0, QString("first new"));
-    mainwindow::insertRowBelowSelection(window);
+    mainwindow::insertRowBelowSelection(window, ui);
 
     std::vector<PlayerRow> expected = threeRows();
     expected[0][0] = QString("changed");
@@ -95,7 +95,7 @@ TEST(InsertBelowSelectedRow, HandlesTablesBeyondFiveHundredRows) {
         test::FakeRosterWindow window(test::makePlayerTable(numberedRows(count)));
         window.playerTable().setPosition(selected);
 
-        mainwindow::insertRowBelowSelection(window);
+        mainwindow::insertRowBelowSelection(window, ui);
 
         EXPECT_EQ(test::tableRows(window.playerTable()),
                   withInserted(numberedRows(count), selected + 1));
@@ -132,7 +132,7 @@ TEST(InsertBelowSelectedRow, WithoutACurrentRowAppendsAtTheEndAndSelectsIt) {
         test::FakeRosterWindow window(test::makePlayerTable(c.rows));
         c.position(window.playerTable());
 
-        mainwindow::insertRowBelowSelection(window);
+        mainwindow::insertRowBelowSelection(window, ui);
 
         EXPECT_EQ(test::tableRows(window.playerTable()), c.expected);
         EXPECT_TRUE(window.playerTable().hasCurrentRow());
@@ -153,7 +153,7 @@ TEST(DeleteSelectedRow, AnsweredYesDeletesTheRowInsideARedrawFreeze) {
         if (call == "freezeRedraw") rowsWhenFrozen = window.playerTable().recordCount();
     };
 
-    mainwindow::deleteSelectedRow(window);
+    mainwindow::deleteSelectedRow(window, ui);
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Do you really want delete this row ?\r\n(Cy)");
@@ -177,15 +177,15 @@ TEST(DeleteSelectedRow, TheRowBelowBecomesCurrentSoDeleteAndInsertActOnIt) {
     test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
     window.playerTable().setPosition(0);
 
-    mainwindow::deleteSelectedRow(window);
+    mainwindow::deleteSelectedRow(window, ui);
     ASSERT_TRUE(window.playerTable().hasCurrentRow());
     EXPECT_EQ(window.playerTable().position(), 0);  // the former second row
-    mainwindow::insertRowBelowSelection(window);
+    mainwindow::insertRowBelowSelection(window, ui);
     EXPECT_EQ(test::tableRows(window.playerTable()),
               (std::vector<PlayerRow>{threeRows()[1], kInsertedRow, threeRows()[2]}));
     EXPECT_EQ(window.playerTable().position(), 1);
 
-    mainwindow::deleteSelectedRow(window);  // the inserted row
+    mainwindow::deleteSelectedRow(window, ui);  // the inserted row
     EXPECT_EQ(ui.messages[2].text, "Do you really want delete this row ?\r\n()");
     EXPECT_EQ(test::tableRows(window.playerTable()),
               (std::vector<PlayerRow>{threeRows()[1], threeRows()[2]}));
@@ -199,7 +199,7 @@ TEST(DeleteSelectedRow, AnsweredNoOrWithTheDefaultButtonChangesNothing) {
         test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
         window.playerTable().setPosition(1);
 
-        mainwindow::deleteSelectedRow(window);
+        mainwindow::deleteSelectedRow(window, ui);
 
         ASSERT_EQ(ui.messages.size(), 1u);
         // A row without a name is asked about with "()".
@@ -228,7 +228,7 @@ TEST(DeleteSelectedRow, WithoutACurrentRowDeletesNothingAndSaysSo) {
         position(window.playerTable());
         const auto before = test::tableRows(window.playerTable());
 
-        mainwindow::deleteSelectedRow(window);
+        mainwindow::deleteSelectedRow(window, ui);
 
         EXPECT_EQ(test::tableRows(window.playerTable()), before);
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -248,7 +248,7 @@ TEST(DeleteSelectedRow, AFailedDeletionIsReportedAndNotCalledDone) {
         if (call == "freezeRedraw") window.playerTable().setPosition(3);
     };
 
-    mainwindow::deleteSelectedRow(window);
+    mainwindow::deleteSelectedRow(window, ui);
 
     EXPECT_EQ(test::tableRows(window.playerTable()), threeRows());
     EXPECT_EQ(window.calls, (QStringList{"freezeRedraw", "resumeRedraw"}));
@@ -266,7 +266,7 @@ TEST(DeleteAll, AnsweredYesLeavesSixteenEmptyRowsAndTheBoxes) {
     window.playerTable().setPosition(30);
     window.boxes = {{RosterBox::Team, "Team"}, {RosterBox::CoachEmail, "coach@x.example"}};
 
-    mainwindow::deleteAllRows(window);
+    mainwindow::deleteAllRows(window, ui);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Do you really want clear ?");
@@ -288,7 +288,7 @@ TEST(DeleteAll, AnsweredNoChangesNothing) {
     test::FakeUserInteraction ui;  // the default button: No
     test::FakeRosterWindow window(test::makePlayerTable(numberedRows(40)));
 
-    mainwindow::deleteAllRows(window);
+    mainwindow::deleteAllRows(window, ui);
 
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(test::tableRows(window.playerTable()), numberedRows(40));
@@ -303,7 +303,7 @@ TEST(DeleteAll, AFailingColumnWidthIsReportedWithItsNumberAndTheRestGoesOn) {
         if (call == "setColumnWidth(2,1300)") throw std::runtime_error("no column");
     };
 
-    mainwindow::deleteAllRows(window);
+    mainwindow::deleteAllRows(window, ui);
 
     ASSERT_EQ(ui.errorReports().size(), 1u);
     EXPECT_TRUE(ui.errorReports()[0].text.startsWith(

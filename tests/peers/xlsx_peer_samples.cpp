@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         for (int players : {0, 27, 60}) {
             spreadsheet::Workbook book =
-                spreadsheet::biff8::readWorkbook(workbook::templateBytes());
+                spreadsheet::biff8::readWorkbook(workbook::builtInTemplateBytes());
             spreadsheet::Sheet& sheet = book.sheets().at(0);
             workbook::fillTemplate(book, sheet, sampleRoster(players), {});
             spreadsheet::activateSheet(book, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "preview/form2.h"
 #include "preview/wheel_notches.h"
 
@@ -47,8 +48,10 @@ class Form2ShortcutsTest : public testing::Test {
     }
 
     test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
     int mainWindowShown = 0;
-    Form2 form{[this] { ++mainWindowShown; }, [] {}};
+    Form2 form{context, [this] { ++mainWindowShown; }, [] {}};
 };
 
 struct KeyCase {

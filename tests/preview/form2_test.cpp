@@ -25,6 +25,7 @@
 
 #include "cursor_files.h"
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "preview/file_copy.h"
 
 using namespace kelvaron;
@@ -77,11 +78,13 @@ class Form2Test : public testing::Test {
     }
 
     test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
     QTemporaryDir dir;
     QString workbook;
     int mainWindowShown = 0;
     int programEnded = 0;
-    Form2 form{[this] { ++mainWindowShown; }, [this] { ++programEnded; }};
+    Form2 form{context, [this] { ++mainWindowShown; }, [this] { ++programEnded; }};
 };
 
 TEST_F(Form2Test, LayoutCaptionsAndFonts) {
@@ -307,11 +310,13 @@ TEST_F(Form2Test, PointerIsTheHandOverButtonsAndDefaultElsewhereUnlessBusy) {
 
 TEST(Form2Pointer, HandCursorFileBesideTheProgram) {
     test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
     QTemporaryDir folder;
     const QString path = folder.filePath("HAND-M.CUR");
     ASSERT_TRUE(test::writeCursorFile(path, 32, 5, 9));
     {
-        Form2 form({}, {}, folder.path());
+        Form2 form(context, {}, {}, folder.path());
         ASSERT_TRUE(form.customPointer().has_value());
         EXPECT_EQ(form.customPointer()->shape(), Qt::BitmapCursor);
         EXPECT_EQ(form.customPointer()->hotSpot(), QPoint(5, 9));
@@ -322,7 +327,7 @@ TEST(Form2Pointer, HandCursorFileBesideTheProgram) {
 
     // A file that is no picture gives the toolkit's pointing hand, unreported.
     writeAll(path, "not a cursor");
-    Form2 form({}, {}, folder.path());
+    Form2 form(context, {}, {}, folder.path());
     ASSERT_TRUE(form.customPointer().has_value());
     EXPECT_EQ(form.customPointer()->shape(), Qt::PointingHandCursor);
     QEvent enter(QEvent::Enter);

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "preview/form2.h"
 
 using namespace kelvaron;
@@ -61,7 +62,9 @@ class GrownPreview : public testing::TestWithParam<int> {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
     test::FakeUserInteraction ui;
-    Form2 form;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
+    Form2 form{context};
 };
 
 TEST_P(GrownPreview, ZoomsBothWaysAtEverySize) {
@@ -158,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Players, GrownPreview, testing::Values(60, 150),
 
 TEST(TemplateSizedPreview, KeepsTheLimitStepsAndValuesAsBefore) {
     test::FakeUserInteraction ui;
-    Form2 form;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
+    Form2 form{context};
     form.setPicture(rosterPicture(27));
     form.showPreview();
     const preview::Viewport& v = form.viewport();

@@ -16,6 +16,7 @@
 
 #include "fake_print_dialog.h"
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "preview/form2.h"
 #include "workbook/picture_generation.h"
 
@@ -59,8 +60,10 @@ class PrintCommands : public testing::Test {
     int players = 40;
     test::FakeUserInteraction ui;
     test::FakePrintDialog printer;
+    test::RecordingSettingsStore store;
+    shell::Context context{store, ui, printer, test::noProcesses};
     QTemporaryDir dir;
-    preview::Form2 form;
+    preview::Form2 form{context};
 };
 
 TEST_F(PrintCommands, PrintPrintsEveryPageOnTheChosenPrinter) {

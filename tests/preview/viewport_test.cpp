@@ -39,7 +39,7 @@ class ViewportTest : public testing::Test {
     }
 
     test::FakeUserInteraction ui;
-    Viewport v;
+    Viewport v{ui};
 };
 
 TEST_F(ViewportTest, RoundingIsHalfToEvenAndFloorIsTowardsMinusInfinity) {
@@ -176,7 +176,7 @@ TEST_F(ViewportTest, LimitBoundariesAre16999By17999) {
     };
     for (const Case& c :
          {Case{16999, 17999, true}, Case{17000, 100, false}, Case{100, 18000, false}}) {
-        Viewport w;
+        Viewport w{ui};
         w.handOver(pictureOfTwips(c.width + 2, c.height + 2));
         w.Form_Activate();
         EXPECT_EQ(w.drawing.has_value(), c.drawn) << c.width << "x" << c.height;

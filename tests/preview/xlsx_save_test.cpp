@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "preview/form2.h"
 #include "workbook/generation.h"
 
@@ -48,8 +49,10 @@ class SaveAsXlsx : public testing::Test {
     }
 
     test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
     QTemporaryDir dir;
-    preview::Form2 form;
+    preview::Form2 form{context};
     QAction* action = nullptr;
 };
 

@@ -123,15 +123,10 @@ TEST(ExampleRoster, ApplyingTwiceAppendsTheExamplePlayersTwice) {
     EXPECT_EQ(roster.players, concat(examplePlayers(2026), examplePlayers(2026)));
 }
 
-TEST(ExampleRoster, BirthDatesFollowTheClocksYear) {
-    roster::setCurrentYearClock([] { return 2030; });
+TEST(ExampleRoster, BirthDatesFollowTheYearGiven) {
     Roster roster;
-    roster::applyExampleRoster(roster);
-    EXPECT_EQ(roster::currentYear(), 2030);
-    roster::setCurrentYearClock({});
-
+    roster::applyExampleRoster(roster, 2030);
     EXPECT_EQ(roster.players, examplePlayers(2030));
-    EXPECT_EQ(roster::currentYear(), QDate::currentDate().year());
 }
 
 TEST(ExampleRoster, ShortDateTextHasAFourDigitYearAndReadsBack) {

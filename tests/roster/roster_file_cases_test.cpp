@@ -22,12 +22,26 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStd
 
 using namespace kelvaron;
 using roster::ColumnUse;
-using roster::readRosterBytes;
 using roster::RosterFileError;
 using test::rosterFixture;
 using test::shortDate;
 
 namespace {
+
+// The readers as on 1 June 2026: two-digit years complete to it and a birth
+// date after it is in the future.
+roster::ReadOptions onTheDay(roster::ReadOptions options = {}) {
+    options.today = QDate(2026, 6, 1);
+    return options;
+}
+roster::RosterImport readRosterBytes(const QByteArray& bytes, const QString& name,
+                                     const roster::ReadOptions& options = {}) {
+    return roster::readRosterBytes(bytes, name, onTheDay(options));
+}
+roster::RosterImport readRosterFile(const QString& path,
+                                    const roster::ReadOptions& options = {}) {
+    return roster::readRosterFile(path, onTheDay(options));
+}
 
 using Fields = std::array<QString, 5>;
 
@@ -43,24 +57,14 @@ std::vector<Fields> fieldsOf(const roster::Roster& roster) {
 
 std::string refusal(const QString& path) {
     try {
-        roster::readRosterFile(path);
+        readRosterFile(path);
     } catch (const RosterFileError& e) {
         return e.what();
     }
     return {};
 }
 
-class RosterFileCasesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        roster::setCurrentYearClock([] { return 2026; });
-        roster::setTodayClock([] { return QDate(2026, 6, 1); });
-    }
-    void TearDown() override {
-        roster::setCurrentYearClock({});
-        roster::setTodayClock({});
-    }
-};
+class RosterFileCasesTest : public ::testing::Test {};
 
 struct FileCase {
     const char* file;
@@ -181,7 +185,7 @@ TEST_F(RosterFileCasesTest, RealShapedFilesReadWithEveryFieldAndWarning) {
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file);
         roster::RosterImport import;
-        ASSERT_NO_THROW(import = roster::readRosterFile(rosterFixture(c.file)));
+        ASSERT_NO_THROW(import = readRosterFile(rosterFixture(c.file)));
         EXPECT_EQ(fieldsOf(import.roster), c.players);
         EXPECT_EQ(import.summary.source, QString::fromUtf8(c.source));
         EXPECT_EQ(import.summary.players, static_cast<int>(c.players.size()));
@@ -321,7 +325,7 @@ TEST_F(RosterFileCasesTest, TextThatLooksLikeAFormulaStaysText) {
 
 TEST_F(RosterFileCasesTest, ALeagueSheetSplitsIntoOneRosterPerTeam) {
     const roster::RosterImport import =
-        roster::readRosterFile(rosterFixture("league.csv"), {"TEAM", {}});
+        readRosterFile(rosterFixture("league.csv"), {"TEAM", {}});
     EXPECT_TRUE(import.summary.ignored.isEmpty());
     QStringList warnings;
     const auto teams = roster::splitByGroup(import, "TEAM", warnings);
@@ -340,7 +344,7 @@ TEST_F(RosterFileCasesTest, ALeagueSheetSplitsIntoOneRosterPerTeam) {
              {"service_export.csv", "no column \"Club\" to split by; the headings are \"First"},
              {"team_site.xlsx", "no column \"Club\" to split by"}}) {
         try {
-            roster::readRosterFile(rosterFixture(file), {"Club", {}});
+            readRosterFile(rosterFixture(file), {"Club", {}});
             ADD_FAILURE() << file;
         } catch (const RosterFileError& e) {
             EXPECT_NE(std::string(e.what()).find(mentions), std::string::npos) << e.what();

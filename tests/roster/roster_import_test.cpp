@@ -18,10 +18,24 @@
 
 using namespace kelvaron;
 using roster::ColumnUse;
-using roster::readRosterBytes;
 using roster::RosterFileError;
 
 namespace {
+
+// The readers as on 31 December 2026: two-digit years complete to it and a birth
+// date after it is in the future.
+roster::ReadOptions onTheDay(roster::ReadOptions options = {}) {
+    options.today = QDate(2026, 12, 31);
+    return options;
+}
+roster::RosterImport readRosterBytes(const QByteArray& bytes, const QString& name,
+                                     const roster::ReadOptions& options = {}) {
+    return roster::readRosterBytes(bytes, name, onTheDay(options));
+}
+roster::RosterImport readRosterFile(const QString& path,
+                                    const roster::ReadOptions& options = {}) {
+    return roster::readRosterFile(path, onTheDay(options));
+}
 
 using test::rosterFixture;
 using test::shortDate;
@@ -48,13 +62,7 @@ std::string refusal(Read&& read) {
     return {};
 }
 
-class RosterImportTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        roster::setCurrentYearClock([] { return 2026; });
-    }
-    void TearDown() override { roster::setCurrentYearClock({}); }
-};
+class RosterImportTest : public ::testing::Test {};
 
 struct FixtureCase {
     const char* file;
@@ -130,7 +138,7 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
     };
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const roster::RosterImport import = roster::readRosterFile(rosterFixture(c.file));
+        const roster::RosterImport import = readRosterFile(rosterFixture(c.file));
         EXPECT_EQ(fieldsOf(import.roster), c.players);
         EXPECT_EQ(import.summary.source, QString::fromUtf8(c.source));
         EXPECT_EQ(import.summary.players, static_cast<int>(c.players.size()));
@@ -142,7 +150,7 @@ TEST_F(RosterImportTest, RealShapedFilesReadWithTheirColumnsAndDates) {
 }
 
 TEST_F(RosterImportTest, TheSummaryNamesCountColumnsAndLeftOutColumns) {
-    const auto import = roster::readRosterFile(rosterFixture("service_export.csv"));
+    const auto import = readRosterFile(rosterFixture("service_export.csv"));
     EXPECT_EQ(import.summary.text(),
               "3 players from a CSV file (comma-separated, UTF-8).\n"
               "Columns used: \"First Name\" + \"Last Name\" as Player Name, \"Birthday\" as "
@@ -275,7 +283,7 @@ TEST_F(RosterImportTest, BadFilesAreRefusedNamingWhy) {
         EXPECT_NE(what.find(c.mentions), std::string::npos)
             << c.bytes.left(40).toStdString() << " -> " << what;
     }
-    EXPECT_FALSE(refusal([&] { roster::readRosterFile(rosterFixture("missing.csv")); }).empty());
+    EXPECT_FALSE(refusal([&] { readRosterFile(rosterFixture("missing.csv")); }).empty());
     // JSON stays strict, told by its extension.
     EXPECT_NE(refusal([&] { readRosterBytes("Name\nAda\n", "t.json"); }).find("not valid JSON"),
               std::string::npos);

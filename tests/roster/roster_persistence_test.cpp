@@ -17,13 +17,13 @@ namespace {
 const QString kLoadLabel = "in Kelvaron2021/08/31.Form1.Form_Load ";
 const QString kCloseLabel = "in Kelvaron2021/08/31.Form1.Form_QueryUnload ";
 
-Roster load(shell::SettingsStore& store) {
-    shell::Trap trap(kLoadLabel);
+Roster load(shell::SettingsStore& store, shell::UserInteraction& ui) {
+    shell::Trap trap(kLoadLabel, ui);
     return roster::loadRoster(store, trap);
 }
 
-void save(const Roster& roster, shell::SettingsStore& store) {
-    shell::Trap trap(kCloseLabel);
+void save(const Roster& roster, shell::SettingsStore& store, shell::UserInteraction& ui) {
+    shell::Trap trap(kCloseLabel, ui);
     roster::saveRoster(roster, store, trap);
 }
 
@@ -39,7 +39,7 @@ Player textPlayer(const QString& name, const QString& birthdate = {}, const QStr
 TEST(RosterLoad, FirstRunGivesSixteenEmptyPlayersAndEmptyBoxes) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
-    const Roster roster = load(store);
+    const Roster roster = load(store, ui);
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(roster.players, std::vector<Player>(16, textPlayer("")));
@@ -76,7 +76,7 @@ TEST(RosterLoad, ReadsOnlyTheStoredNumberOfRowsInOrder) {
     store.values["RowCount"] = "3";
     for (int r = 1; r <= 4; ++r) storeRow(store, r, {QString("P%1").arg(r), "d", "p", "e", "m"});
     store.values["1 Year / Season"] = " 2024 / 25 ";
-    const Roster roster = load(store);
+    const Roster roster = load(store, ui);
 
     ASSERT_EQ(roster.players.size(), 3u);
     EXPECT_EQ(roster.players[2], textPlayer("P3", "d", "p", "e", "m"));
@@ -89,7 +89,7 @@ TEST(RosterLoad, AHugeStoredRowCountIsBounded) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
     store.values["RowCount"] = "1000000";
-    EXPECT_EQ(load(store).players.size(), static_cast<std::size_t>(roster::kMaxStoredRows));
+    EXPECT_EQ(load(store, ui).players.size(), static_cast<std::size_t>(roster::kMaxStoredRows));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -114,7 +114,7 @@ TEST(RosterLoad, AFailingStepIsReportedWithItsNumberAndTheRestStillLoads) {
         store.values["2 Organization"] = "Org";
         store.values["14 Phone Number"] = "555";
         store.failingReads = {c.failingKey};
-        const Roster roster = load(store);
+        const Roster roster = load(store, ui);
 
         const auto reports = ui.errorReports();
         ASSERT_EQ(reports.size(), 1u);
@@ -133,7 +133,7 @@ TEST(RosterLoad, ADamagedStoreIsReportedOnceAtItsStepAndTheDefaultsLoad) {
     RecordingSettingsStore store;
     const QString problem = "The settings file /x/Kelvaron.conf could not be read";
     store.readProblem = problem;
-    const Roster roster = load(store);
+    const Roster roster = load(store, ui);
     const auto reports = ui.errorReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].text.startsWith(problem + "\r\n" + kLoadLabel + "at line 146\r\r"));
@@ -164,7 +164,7 @@ TEST(RosterSave, WritesBoxesRowCountAndRowsInOrderThenCommitsOnce) {
     roster.coachEmail = "c@d.e";
     roster.players = {textPlayer("Ann", "1/2/2010", "555", "a@b.c", "Mom"),
                       Player{QString(""), QString("0"), std::nullopt, std::nullopt, std::nullopt}};
-    save(roster, store);
+    save(roster, store, ui);
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(store.commits, 1);
@@ -189,23 +189,23 @@ TEST(RosterSave, ShrinkingKeepsTheKeysOfLongerRostersButLoadsOnlyTheCount) {
     RecordingSettingsStore store;
     Roster twenty;
     for (int r = 1; r <= 20; ++r) twenty.players.push_back(textPlayer(QString("P%1").arg(r)));
-    save(twenty, store);
+    save(twenty, store, ui);
     Roster five = twenty;
     five.players.resize(5);
-    save(five, store);
+    save(five, store, ui);
     EXPECT_EQ(store.values["RowCount"], "5");
     EXPECT_EQ(store.values["RowSource 20"], "P20");
-    EXPECT_EQ(load(store).players, five.players);
+    EXPECT_EQ(load(store, ui).players, five.players);
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(RosterSave, NoPlayersSavesACountOfZeroAndLoadsNone) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;
-    save(Roster{}, store);
+    save(Roster{}, store, ui);
     EXPECT_EQ(store.values["RowCount"], "0");
     EXPECT_FALSE(store.values.count("RowSource 1"));
-    EXPECT_TRUE(load(store).players.empty());
+    EXPECT_TRUE(load(store, ui).players.empty());
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -217,7 +217,7 @@ TEST(RosterSave, AStoreThatCannotBeWrittenIsReportedAtItsSteps) {
     store.failingWrites = {"14 Phone Number", "RowCount", "RowSource2 1"};
     Roster roster;
     roster.players = {textPlayer("A"), textPlayer("B")};
-    save(roster, store);
+    save(roster, store, ui);
     const auto reports = ui.errorReports();
     ASSERT_EQ(reports.size(), 4u);
     EXPECT_TRUE(reports[0].text.contains(kCloseLabel + "at line 106\r\r"));
@@ -240,10 +240,10 @@ TEST(RosterPersistence, RoundTripThroughTheFileStore) {
                       textPlayer("[Section]", "=", "\"quoted\"", ";comment", "tab\there")};
     {
         shell::FileSettingsStore store(dir.path());
-        save(roster, store);
+        save(roster, store, ui);
     }
     shell::FileSettingsStore store(dir.path());
-    EXPECT_EQ(load(store), roster);
+    EXPECT_EQ(load(store, ui), roster);
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -10,7 +10,7 @@ using namespace kelvaron;
 
 TEST(ErrorTrap, ReportsEachFailedStatementAndContinues) {
     test::FakeUserInteraction ui;
-    shell::Trap trap(shell::locationLabel("Form2", "RedrawImage"));
+    shell::Trap trap(shell::locationLabel("Form2", "RedrawImage"), ui);
     std::vector<int> ran;
     trap(100, [&] { ran.push_back(100); });
     trap(102, [&] { throw std::runtime_error("first"); });
@@ -32,7 +32,7 @@ TEST(ErrorTrap, ReportsEachFailedStatementAndContinues) {
 
 TEST(ErrorTrap, FailureBeforeAnyStatementReportsLineZero) {
     test::FakeUserInteraction ui;
-    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"));
+    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"), ui);
     trap.report(std::make_exception_ptr(std::runtime_error("early")));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(
@@ -57,7 +57,7 @@ TEST(ErrorTrap, ACollectingTrapGathersTheReportsWithoutAMessageBox) {
     EXPECT_EQ(label, "in Kelvaron2021/08/31.Invoice.GenerateReport0 ");
 
     // A collected report shown later reads as one the trap showed itself.
-    shell::ReportApplicationError(reports[0]);
+    shell::ReportApplicationError(reports[0], ui);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, shell::applicationErrorText(label, 118, "no template"));
     EXPECT_TRUE(ui.messages[0].text.startsWith("no template\r\n" + label + "at line 118\r\r"));

@@ -44,11 +44,11 @@ TEST_F(FileHelpersTest, RemoveFileDeletesReadOnlyFilesAndLetsEventsRunFirst) {
     test::FakeUserInteraction ui;
     make("locked.xls");
     chmod(QFile::encodeName(path("locked.xls")).constData(), 0444);
-    shell::RemoveFile(path("locked.xls"));
+    shell::RemoveFile(path("locked.xls"), ui);
     EXPECT_FALSE(QFile::exists(path("locked.xls")));
     EXPECT_EQ(ui.processEventsCalls, 1);
 
-    shell::RemoveFile(path("never-there.xls"));  // quietly nothing
+    shell::RemoveFile(path("never-there.xls"), ui);  // quietly nothing
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -57,10 +57,10 @@ TEST_F(FileHelpersTest, RemoveFileWithWildcardsDeletesOnlyMatchingFiles) {
     for (const char* name : {"12345678dorvik.xls", "87654321dorvik.xls", "keep.xls", "dorvik.xlsx"})
         make(name);
     QDir().mkpath(path("sub-dorvik.xls"));  // folders are never deleted
-    shell::RemoveFile(path("*dorvik.xls"));
+    shell::RemoveFile(path("*dorvik.xls"), ui);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"dorvik.xlsx", "keep.xls", "sub-dorvik.xls"}));
-    shell::RemoveFile(path("????.xls"));
+    shell::RemoveFile(path("????.xls"), ui);
     EXPECT_FALSE(QFile::exists(path("keep.xls")));
 }
 

@@ -152,7 +152,7 @@ TEST_F(SkinTest, AFailingEngineCallIsReportedOnceAndStopsTheLaterCalls) {
     RecordingSkinEngine engine;
     engine.failAt = "setEnabled";
     test::FakeUserInteraction ui;
-    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"));
+    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"), ui);
     bool nextStepRan = false;
 
     trap(102, [&] { shell::ApplySkin(window, skinFile, engine); });

@@ -23,7 +23,7 @@ namespace ss = spreadsheet;
 
 class Editing : public testing::Test {
   protected:
-    Editing() : book_(ss::biff8::readWorkbook(workbook::templateBytes())) {}
+    Editing() : book_(ss::biff8::readWorkbook(workbook::builtInTemplateBytes())) {}
 
     ss::Sheet& sheet() { return book_.sheets().at(0); }
 
@@ -76,7 +76,7 @@ TEST_F(Editing, TypedTextBecomesTextNumbersDatesOrFormulas) {
     EXPECT_EQ(cell("C13").value, ss::Value::fromText("=SUM("));
     EXPECT_TRUE(cell("C14").value.isEmpty());
     // Typing changes the value only: the cell keeps the template's look.
-    const ss::Workbook original = ss::biff8::readWorkbook(workbook::templateBytes());
+    const ss::Workbook original = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
     const ss::Cell* before = original.sheets()[0].find(12, 2);
     ASSERT_NE(before, nullptr);
     EXPECT_TRUE(book_.style(cell("C13").style) == original.style(before->style));

@@ -20,7 +20,7 @@ namespace {
 namespace ss = spreadsheet;
 
 ss::Workbook filledTemplate(int players) {
-    ss::Workbook book = ss::biff8::readWorkbook(workbook::templateBytes());
+    ss::Workbook book = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
     roster::Roster roster;
     roster.team = QStringLiteral("Flying Bears");
     for (int i = 1; i <= players; ++i)

@@ -23,6 +23,7 @@
 
 #include "app/commands.h"
 #include "fake_user_interaction.h"
+#include "test_context.h"
 #include "preview/form2.h"
 #include "shell/settings_store.h"
 #include "workbook/picture_generation.h"
@@ -123,7 +124,6 @@ class Faults : public testing::Test {
         oldTemp_ = qgetenv("TEMP");
     }
     void TearDown() override {
-        workbook::setTemplateBytesOverride({});
         if (oldTemp_.isNull())
             qunsetenv("TEMP");
         else
@@ -134,9 +134,11 @@ class Faults : public testing::Test {
     // Generates `players` players with the picture in `folder`, then checks
     // what every fault must give: the first failure at `line` of the
     // generation, and no picture of a workbook that was not saved.
-    test::PicturedGeneration generate(const QString& folder, int players, int line) {
+    test::PicturedGeneration generate(const QString& folder, int players, int line,
+                                      std::span<const std::uint8_t> templateBytes = {}) {
         workbook::GenerationOptions options;
         options.locale = {};
+        options.templateBytes = templateBytes;
         test::PicturedGeneration generation =
             test::generateWithPicture(test::rosterOf(players), folder, options);
         EXPECT_FALSE(generation.failures.empty()) << "the fault was not reported";
@@ -148,16 +150,19 @@ class Faults : public testing::Test {
         return generation;
     }
 
-    // The headless command on the example roster; restores the fake
-    // interaction that the command's own session replaces.
-    int generateHeadless(const QString& output) {
-        const int code = app::runGenerateCommand({"--sample", "--output", output.toStdString()});
-        shell::setUserInteraction(&ui);
-        return code;
+    // The headless command on the example roster, with the template of
+    // `templateBytes` (empty: the built-in one).
+    int generateHeadless(const QString& output,
+                         std::span<const std::uint8_t> templateBytes = {}) {
+        test::TestContext context;
+        context.context.templateBytes = templateBytes;
+        return app::runGenerateCommand({"--sample", "--output", output.toStdString()}, context);
     }
 
     QTemporaryDir scratch;
     test::FakeUserInteraction ui;
+    test::RecordingSettingsStore store;
+    test::ContextOver context{store, ui};
     QByteArray oldTemp_;
 };
 
@@ -270,7 +275,7 @@ TEST_F(Faults, SavingToAReadOnlyTargetIsReportedAndTheTargetIsUnchanged) {
     ASSERT_TRUE(target.setReadOnly(true));
 
     int shown = 0, ended = 0;
-    preview::Form2 form([&] { ++shown; }, [&] { ++ended; });
+    preview::Form2 form(context, [&] { ++shown; }, [&] { ++ended; });
     form.mExcelFile = temporaryWorkbook;
     for (const QString& name : {saved, target.file("new.xls")}) {
         SCOPED_TRACE(name.toStdString());
@@ -309,7 +314,7 @@ TEST_F(Faults, SavingASmallWorkbookToAFullDiskKeepsTheTarget) {
     fill(target);
 
     int shown = 0, ended = 0;
-    preview::Form2 form([&] { ++shown; }, [&] { ++ended; });
+    preview::Form2 form(context, [&] { ++shown; }, [&] { ++ended; });
     form.mExcelFile = temporaryWorkbook;
     ui.saveNames = {saved};
     ui.answers = {shell::kResultYes};
@@ -375,7 +380,7 @@ TEST_F(Faults, SettingsStoreOnAReadOnlyFileSystemAtCloseKeepsTheOldFileAndThePen
 }
 
 TEST_F(Faults, DamagedTemplateResourceIsReportedAt122AndLeavesNoFiles) {
-    const std::span<const std::uint8_t> real = workbook::templateBytes();
+    const std::span<const std::uint8_t> real = workbook::builtInTemplateBytes();
     const std::vector<std::uint8_t> truncated(real.begin(), real.begin() + real.size() / 2);
     std::vector<std::uint8_t> scrambled(real.begin(), real.end());
     for (std::size_t i = 512; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
@@ -388,8 +393,7 @@ TEST_F(Faults, DamagedTemplateResourceIsReportedAt122AndLeavesNoFiles) {
          {Case{"truncated", truncated}, Case{"scrambled", scrambled}, Case{"junk", junk}}) {
         SCOPED_TRACE(c.name);
         QTemporaryDir temp;
-        workbook::setTemplateBytesOverride(c.bytes);
-        const test::PicturedGeneration generation = generate(temp.path(), 3, 122);
+        const test::PicturedGeneration generation = generate(temp.path(), 3, 122, c.bytes);
         ASSERT_FALSE(generation.failures.empty());
         EXPECT_TRUE(generation.failures[0].description.startsWith(
             "Not a workbook: " + workbook::templateFileName(temp.path())))
@@ -400,12 +404,11 @@ TEST_F(Faults, DamagedTemplateResourceIsReportedAt122AndLeavesNoFiles) {
 
         useTemp(temp.path());
         const QString output = scratch.filePath(QStringLiteral("out.xls"));
-        EXPECT_EQ(generateHeadless(output), 1);
+        EXPECT_EQ(generateHeadless(output, c.bytes), 1);
         EXPECT_FALSE(QFileInfo::exists(output));
         EXPECT_TRUE(filesIn(temp.path()).isEmpty());
     }
     // The built-in template works again afterwards.
-    workbook::setTemplateBytesOverride({});
     QTemporaryDir temp;
     const workbook::Generation generation =
         workbook::generateWorkbook(test::rosterOf(3), temp.path());

@@ -26,7 +26,7 @@ using test::player;
 
 class FillTemplate : public testing::Test {
   protected:
-    FillTemplate() : book(ss::biff8::readWorkbook(workbook::templateBytes())) {}
+    FillTemplate() : book(ss::biff8::readWorkbook(workbook::builtInTemplateBytes())) {}
 
     const ss::Sheet& sheet() const { return book.sheets().at(0); }
 
@@ -136,7 +136,7 @@ TEST_F(FillTemplate, TextFromAFileStaysTextWhileNumbersAndDatesStayTyped) {
 
 TEST_F(FillTemplate, TheTemplatesLookStaysAndTheSheetIsUnlocked) {
     fill(test::rosterOf(3));
-    const ss::Workbook original = ss::biff8::readWorkbook(workbook::templateBytes());
+    const ss::Workbook original = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
 
     // The player and box cells keep the template's look apart from the lock.
     for (const char* address : {"C12", "C13", "F14", "D3", "B8"}) {
@@ -182,7 +182,7 @@ class GrownTable : public FillTemplate, public testing::WithParamInterface<int> 
 TEST_P(GrownTable, EveryPlayerHasARowAndTheSectionsBelowMoveDownWhole) {
     const int players = GetParam();
     const int added = players - 27;
-    const ss::Workbook original = ss::biff8::readWorkbook(workbook::templateBytes());
+    const ss::Workbook original = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
     const ss::Sheet& before = original.sheets()[0];
     fill(test::rosterOf(players));
     // Written out and read back, as the generation saves it.
@@ -306,7 +306,7 @@ TEST_F(FillTemplate, DatesAndNumbersAreReadByTheGivenLocale) {
     EXPECT_EQ(styleAt(book, "D12").numberFormat, "d\\.m\\.yyyy");
     EXPECT_EQ(cellText(sheet(), "E12"), "1.5");
 
-    book = ss::biff8::readWorkbook(workbook::templateBytes());
+    book = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
     fill(roster);  // the US order: "14.5.2012" is no date
     EXPECT_EQ(cellText(sheet(), "D12"), "14.5.2012");
 }

@@ -27,7 +27,7 @@ namespace {
 namespace ss = spreadsheet;
 
 ss::Workbook filled(const roster::Roster& roster) {
-    ss::Workbook book = ss::biff8::readWorkbook(workbook::templateBytes());
+    ss::Workbook book = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
     workbook::fillTemplate(book, book.sheets()[0], roster, {});
     ss::formula::recalculate(book);
     return book;

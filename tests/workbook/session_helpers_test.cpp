@@ -19,10 +19,10 @@ using workbook::ProcessInfo;
 
 class SessionHelpers : public testing::Test {
   protected:
-    void TearDown() override { workbook::setProcessLister({}); }
-    static void running(std::vector<ProcessInfo> processes) {
-        workbook::setProcessLister([processes] { return processes; });
+    void running(std::vector<ProcessInfo> processes) {
+        lister = [processes] { return processes; };
     }
+    shell::ProcessLister lister;
 };
 
 TEST_F(SessionHelpers, OnlyThisUsersSpreadsheetWindowsCount) {
@@ -40,15 +40,13 @@ TEST_F(SessionHelpers, OnlyThisUsersSpreadsheetWindowsCount) {
     };
     for (const auto& c : cases) {
         running({c.process});
-        EXPECT_EQ(workbook::isOtherSpreadsheetRunning(), c.running) << c.process.command;
+        EXPECT_EQ(workbook::isOtherSpreadsheetRunning(lister), c.running) << c.process.command;
     }
     // A process list that cannot be read counts as nothing running.
-    workbook::setProcessLister(
-        []() -> std::vector<ProcessInfo> { throw std::runtime_error("no /proc"); });
-    EXPECT_FALSE(workbook::isOtherSpreadsheetRunning());
+    lister = []() -> std::vector<ProcessInfo> { throw std::runtime_error("no /proc"); };
+    EXPECT_FALSE(workbook::isOtherSpreadsheetRunning(lister));
     // The real list reads without failing.
-    workbook::setProcessLister({});
-    EXPECT_FALSE(workbook::listProcesses().empty());
+    EXPECT_FALSE(shell::systemProcesses().empty());
 }
 
 TEST_F(SessionHelpers, AnEndedSpreadsheetProcessWaitingForItsParentDoesNotCount) {
@@ -62,11 +60,11 @@ TEST_F(SessionHelpers, AnEndedSpreadsheetProcessWaitingForItsParentDoesNotCount)
     }
     bool listedEnded = false;
     for (int attempt = 0; attempt < 500 && !listedEnded; ++attempt) {
-        for (const ProcessInfo& process : workbook::listProcesses())
+        for (const ProcessInfo& process : shell::systemProcesses())
             if (process.pid == child) listedEnded = process.ended && process.name == "gnumeric";
         if (!listedEnded) ::usleep(10'000);
     }
-    const bool running = workbook::isOtherSpreadsheetRunning();
+    const bool running = workbook::isOtherSpreadsheetRunning(shell::systemProcesses);
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(listedEnded);
     EXPECT_FALSE(running);
@@ -75,12 +73,12 @@ TEST_F(SessionHelpers, AnEndedSpreadsheetProcessWaitingForItsParentDoesNotCount)
 TEST_F(SessionHelpers, TheWarningAsksOnlyWhenOneIsRunningAndNoStops) {
     test::FakeUserInteraction ui;
     running({});
-    EXPECT_FALSE(workbook::warnIfSpreadsheetRunning());
+    EXPECT_FALSE(workbook::warnIfSpreadsheetRunning(lister, ui));
     EXPECT_TRUE(ui.messages.empty());
 
     running({{4242, ::getuid(), "soffice.bin", "soffice --calc"}});
     ui.answers = {shell::kResultNo};
-    EXPECT_TRUE(workbook::warnIfSpreadsheetRunning());
+    EXPECT_TRUE(workbook::warnIfSpreadsheetRunning(lister, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].style, shell::kYesNo);
     EXPECT_EQ(ui.messages[0].title, "");
@@ -88,7 +86,7 @@ TEST_F(SessionHelpers, TheWarningAsksOnlyWhenOneIsRunningAndNoStops) {
     EXPECT_TRUE(ui.messages[0].text.endsWith("Would you like to proceed anyway?"));
 
     ui.answers = {shell::kResultYes};
-    EXPECT_FALSE(workbook::warnIfSpreadsheetRunning());
+    EXPECT_FALSE(workbook::warnIfSpreadsheetRunning(lister, ui));
     EXPECT_EQ(ui.messages.size(), 2u);
 }
 

@@ -34,7 +34,7 @@ std::vector<std::uint8_t> readAll(const QString& path) {
 }
 
 std::vector<std::uint8_t> embedded() {
-    const auto bytes = workbook::templateBytes();
+    const auto bytes = workbook::builtInTemplateBytes();
     return {bytes.begin(), bytes.end()};
 }
 
@@ -225,7 +225,7 @@ TEST(TemplateWorkbook, BuilderOutputIsTheCommittedAndEmbeddedFile) {
 }
 
 TEST(TemplateWorkbook, EmbeddedTemplateHasTheLayoutTheFillerRelies) {
-    const ss::Workbook book = ss::biff8::readWorkbook(workbook::templateBytes());
+    const ss::Workbook book = ss::biff8::readWorkbook(workbook::builtInTemplateBytes());
     expectTemplateContent(book);
     const ss::Sheet& sheet = book.sheets()[0];
 
