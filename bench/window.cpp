@@ -19,8 +19,8 @@
 #include "preview/form2.h"
 #include "qt_benchmark_main.h"
 #include "roster/roster_persistence.h"
-#include "shell/error_trap.h"
 #include "shell/context.h"
+#include "shell/error_trap.h"
 
 namespace {
 

@@ -292,8 +292,8 @@ struct RosterOutcome {
 };
 
 // Reads one roster, fills in the team details and writes its outputs.
-RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
-                     const QDate& today, const workbook::GenerationOptions& options) {
+RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details, const QDate& today,
+                     const workbook::GenerationOptions& options) {
     const QString prefix = QStringLiteral("kelvaron batch: %1: ").arg(batchRoster.label);
     RosterOutcome outcome;
     try {

@@ -113,8 +113,9 @@ int runDesktop(int argc, char** argv) {
     form.setGenerate([&form, &preview, &scratchFolder, &context] {
         workbook::GenerationOptions options;
         options.templateBytes = context.templateBytes;
-        generateAndPreview(form.roster(), scratchFolder, preview, [&form] { form.hide(); },
-                           context.interaction, options);
+        generateAndPreview(
+            form.roster(), scratchFolder, preview, [&form] { form.hide(); }, context.interaction,
+            options);
     });
     form.setEndProgram([] { QCoreApplication::exit(0); });
     // Logging out saves the roster the same way as closing the window.

@@ -51,9 +51,7 @@ HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>(
     }
 }
 
-HeadlessSession::~HeadlessSession() {
-    qInstallMessageHandler(nullptr);
-}
+HeadlessSession::~HeadlessSession() { qInstallMessageHandler(nullptr); }
 
 QString trapReportText(const shell::TrapReport& report) {
     return QStringLiteral("%1 (%2at line %3)")

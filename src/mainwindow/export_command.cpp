@@ -27,10 +27,9 @@ void exportPlayers(RosterWindow& window, shell::UserInteraction& ui) {
     bool replace = true;
     trap(100, [&] {
         if (shell::FileExists(path))
-            replace = ui.messageBox(
-                          QStringLiteral("Are you sure you wish to overwrite ") + path +
-                              QStringLiteral(" ?"),
-                          shell::kYesNo) == shell::kResultYes;
+            replace = ui.messageBox(QStringLiteral("Are you sure you wish to overwrite ") + path +
+                                        QStringLiteral(" ?"),
+                                    shell::kYesNo) == shell::kResultYes;
     });
     if (!replace) return;
     std::vector<roster::Player> players;

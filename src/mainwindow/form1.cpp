@@ -472,15 +472,15 @@ bool Form1::Form_Load() {
     selectGridRow(table_.hasCurrentRow() ? table_.position() : -1);
     // From here on every change is written a moment later; what was just
     // loaded is what the store holds.
-    autosave_ =
-        std::make_unique<roster::Autosave>(context_.settings, saved, shell::locationLabel("Form1", "Autosave"),
-                                           autosaveQuietMs_, autosaveLimitMs_);
+    autosave_ = std::make_unique<roster::Autosave>(context_.settings, saved,
+                                                   shell::locationLabel("Form1", "Autosave"),
+                                                   autosaveQuietMs_, autosaveLimitMs_);
     autosaveClock_.start();
     trap(190, [&] { resumeRedraw(); });
     bool engineStarts = true;
     trap(192, [&] {
-        engineStarts = shell::verifyEngineStarts(engineStarter_ ? engineStarter_ : [] {},
-                                                  context_.interaction);
+        engineStarts = shell::verifyEngineStarts(
+            engineStarter_ ? engineStarter_ : [] {}, context_.interaction);
     });
     return engineStarts;
 }
@@ -557,7 +557,8 @@ void Form1::applyPointer() {
 // --- Commands ---
 
 void Form1::PushButton1_Click() {
-    recorded(QStringLiteral("Delete Selected Row"), [this] { deleteSelectedRow(*this, context_.interaction); });
+    recorded(QStringLiteral("Delete Selected Row"),
+             [this] { deleteSelectedRow(*this, context_.interaction); });
 }
 void Form1::PushButton2_Click() {
     recorded(QStringLiteral("Insert Below Selected Row"),
@@ -567,9 +568,8 @@ void Form1::PushButton3_Click() {
     recorded(QStringLiteral("Delete All"), [this] { deleteAllRows(*this, context_.interaction); });
 }
 void Form1::PushButton7_Click() {
-    recorded(QStringLiteral("Load Sample/Example Data"), [this] {
-        loadExampleRoster(*this, context_.interaction, context_.today().year());
-    });
+    recorded(QStringLiteral("Load Sample/Example Data"),
+             [this] { loadExampleRoster(*this, context_.interaction, context_.today().year()); });
 }
 
 void Form1::PushButton6_Click() {
@@ -600,7 +600,8 @@ void Form1::PushButton22_Click() {
 void Form1::mnuImportPlayers_Click() {
     // A cell still being edited is kept first, as Enter would keep it.
     DataGrid1->commitPendingEdit();
-    recorded(QStringLiteral("Import Players"), [this] { importPlayers(*this, context_, columnMatching_); });
+    recorded(QStringLiteral("Import Players"),
+             [this] { importPlayers(*this, context_, columnMatching_); });
 }
 
 void Form1::mnuExportPlayers_Click() {
@@ -610,9 +611,8 @@ void Form1::mnuExportPlayers_Click() {
 
 void Form1::Form_OLEDragDrop(const QString& path) {
     DataGrid1->commitPendingEdit();
-    recorded(QStringLiteral("Import Players"), [this, path] {
-        importDroppedFile(*this, path, context_, columnMatching_);
-    });
+    recorded(QStringLiteral("Import Players"),
+             [this, path] { importDroppedFile(*this, path, context_, columnMatching_); });
 }
 
 QString Form1::droppedFile(const QMimeData* data) {

@@ -177,8 +177,7 @@ void Form1::mnuKeyboardShortcuts_Click() {
 }
 
 void Form1::mnuAbout_Click() {
-    context_.interaction.messageBox(aboutText(), shell::kOkOnly,
-                                    QStringLiteral("About Kelvaron"));
+    context_.interaction.messageBox(aboutText(), shell::kOkOnly, QStringLiteral("About Kelvaron"));
 }
 
 }  // namespace kelvaron::mainwindow

@@ -27,8 +27,8 @@ struct ImportRun {
         return matching.storePath.isEmpty() ? roster::ColumnChoiceStore()
                                             : roster::ColumnChoiceStore(matching.storePath);
     }
-    std::optional<roster::ColumnChoices> askForColumns(
-        const roster::ColumnPreview& preview, const roster::ColumnChoices& current) const {
+    std::optional<roster::ColumnChoices> askForColumns(const roster::ColumnPreview& preview,
+                                                       const roster::ColumnChoices& current) const {
         return matching.matcher ? matching.matcher(preview, current)
                                 : matchColumns(preview, current);
     }
@@ -82,9 +82,9 @@ ImportChoice askReplaceOrAppend(shell::UserInteraction& ui, const QString& path,
     QStringList buttons{QStringLiteral("Replace"), QStringLiteral("Append"),
                         QStringLiteral("Cancel")};
     if (!import.preview.headings.isEmpty()) buttons << QStringLiteral("Match Columns…");
-    const int answer = ui.choose(
-        text, buttons, static_cast<int>(ImportChoice::Append),
-        static_cast<int>(ImportChoice::Cancel), QStringLiteral("Import Players"));
+    const int answer =
+        ui.choose(text, buttons, static_cast<int>(ImportChoice::Append),
+                  static_cast<int>(ImportChoice::Cancel), QStringLiteral("Import Players"));
     return answer == 0   ? ImportChoice::Replace
            : answer == 1 ? ImportChoice::Append
            : answer == 3 ? ImportChoice::MatchColumns
@@ -92,10 +92,9 @@ ImportChoice askReplaceOrAppend(shell::UserInteraction& ui, const QString& path,
 }
 
 void refuse(shell::UserInteraction& ui, const QString& path, const QString& reason) {
-    ui.messageBox(
-        QStringLiteral("The players cannot be imported from %1:\n%2")
-            .arg(QDir::toNativeSeparators(path), reason),
-        shell::kIconWarning | shell::kOkOnly);
+    ui.messageBox(QStringLiteral("The players cannot be imported from %1:\n%2")
+                      .arg(QDir::toNativeSeparators(path), reason),
+                  shell::kIconWarning | shell::kOkOnly);
 }
 
 void importFile(const ImportRun& run, RosterWindow& window, const QString& path, shell::Trap& trap,
@@ -125,8 +124,7 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
     trap(firstLine + 2, [&] {
         // Match Columns… reads the file again with the columns chosen and
         // asks again.
-        while ((choice = askReplaceOrAppend(run.ui, path, *import)) ==
-               ImportChoice::MatchColumns) {
+        while ((choice = askReplaceOrAppend(run.ui, path, *import)) == ImportChoice::MatchColumns) {
             try {
                 const auto again = readWithMatchedColumns(run, path, import->preview);
                 if (again) *import = *again;

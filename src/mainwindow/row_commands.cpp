@@ -87,7 +87,7 @@ void insertRowBelowSelection(RosterWindow& window, shell::UserInteraction& ui) {
     // no longer than that.
     if (table.recordCount() >= roster::kMaxPlayerRows) {
         ui.messageBox(roster::tooManyRowsMessage(table.recordCount() + 1),
-                                            shell::kIconWarning | shell::kOkOnly);
+                      shell::kIconWarning | shell::kOkOnly);
         return;
     }
 

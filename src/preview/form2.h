@@ -59,8 +59,8 @@
 #include <optional>
 
 #include "preview/viewport.h"
-#include "shell/context.h"
 #include "preview/wheel_notches.h"
+#include "shell/context.h"
 
 class QAction;
 class QGroupBox;

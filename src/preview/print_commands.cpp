@@ -64,9 +64,9 @@ QString proposedPdfName(const QString& teamName) {
 
 QString savePdfAs(const QString& workbookFile, shell::UserInteraction& ui) {
     const QString team = workbook::workbookTeamName(workbookFile);
-    const QString target = shell::askSaveTarget(
-        ui, QStringLiteral("Save as PDF"),
-        QStringLiteral("PDF Files (*.pdf)|*.pdf|"), proposedPdfName(team), QStringLiteral("pdf"));
+    const QString target = shell::askSaveTarget(ui, QStringLiteral("Save as PDF"),
+                                                QStringLiteral("PDF Files (*.pdf)|*.pdf|"),
+                                                proposedPdfName(team), QStringLiteral("pdf"));
     if (target.isEmpty()) return {};
     workbook::saveWorkbookPdf(workbookFile, documentTitle(team), target, systemPaper());
     return target;

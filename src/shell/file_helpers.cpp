@@ -105,7 +105,6 @@ QString applicationTitleFor(const QString& productName) {
     return title;
 }
 
-
 QString applicationFolder() {
     QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);

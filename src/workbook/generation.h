@@ -5,9 +5,9 @@
 // number the user sees in an error report.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>

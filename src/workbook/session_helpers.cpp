@@ -42,8 +42,7 @@ QString spreadsheetRunningQuestion() {
         "Would you like to proceed anyway?");
 }
 
-bool warnIfSpreadsheetRunning(const shell::ProcessLister& processes,
-                              shell::UserInteraction& ui) {
+bool warnIfSpreadsheetRunning(const shell::ProcessLister& processes, shell::UserInteraction& ui) {
     if (!isOtherSpreadsheetRunning(processes)) return false;
     const int answer = ui.messageBox(spreadsheetRunningQuestion(), shell::kYesNo);
     return answer != shell::kResultYes;

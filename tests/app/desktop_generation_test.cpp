@@ -30,11 +30,13 @@ TEST(DesktopGeneration, HandsTheWorkbookAndItsPictureToThePreviewAndHidesTheMain
     test::RecordingPreview preview;
     bool mainHidden = false;
 
-    app::generateAndPreview(roster, scratch.path(), preview, [&] {
-        // The preview is up before the main window goes.
-        EXPECT_TRUE(preview.shown);
-        mainHidden = true;
-    }, ui, {});
+    app::generateAndPreview(roster, scratch.path(), preview,
+                            [&] {
+                                // The preview is up before the main window goes.
+                                EXPECT_TRUE(preview.shown);
+                                mainHidden = true;
+                            },
+                            ui, {});
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(preview.picture.isNull());

@@ -8,8 +8,8 @@
 #include "fake_user_interaction.h"
 #include "mainwindow/form1.h"
 #include "recording_settings_store.h"
-#include "test_context.h"
 #include "roster/example_roster.h"
+#include "test_context.h"
 
 using namespace kelvaron;
 using roster::FieldValue;

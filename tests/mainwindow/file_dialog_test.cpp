@@ -22,8 +22,8 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/import_command.h"
 #include "recording_settings_store.h"
-#include "test_context.h"
 #include "shell/qt_user_interaction.h"
+#include "test_context.h"
 #include "workbook/session_helpers.h"
 
 using namespace kelvaron;

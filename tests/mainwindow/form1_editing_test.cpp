@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "mainwindow/form1.h"
 #include "recording_settings_store.h"
 #include "roster/roster_persistence.h"
+#include "test_context.h"
 #include "workbook/session_helpers.h"
 
 using namespace kelvaron;
@@ -40,9 +40,7 @@ class Form1EditingTest : public testing::Test {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void TearDown() override {
-        form.reset();
-    }
+    void TearDown() override { form.reset(); }
     // Keys as the keyboard sends them: each to the widget that has the focus then.
     static void keys(const QString& text) {
         for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());

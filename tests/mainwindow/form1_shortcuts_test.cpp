@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "mainwindow/form1.h"
 #include "recording_settings_store.h"
+#include "test_context.h"
 #include "workbook/session_helpers.h"
 
 using namespace kelvaron;
@@ -35,9 +35,7 @@ class Form1ShortcutsTest : public testing::Test {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void TearDown() override {
-        form.reset();
-    }
+    void TearDown() override { form.reset(); }
     // Opens the editor of the first cell and types `text` into it.
     QLineEdit* editFirstCell(const QString& text) {
         const QModelIndex cell = form->playerTableModel().index(0, 0);

@@ -16,10 +16,10 @@
 
 #include "cursor_files.h"
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "recording_settings_store.h"
 #include "roster/example_roster.h"
 #include "shell/engine_check.h"
+#include "test_context.h"
 #include "workbook/session_helpers.h"
 
 using namespace kelvaron;

@@ -17,7 +17,6 @@
 
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "mainwindow/export_command.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/import_command.h"
@@ -25,6 +24,7 @@
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
 #include "roster_fixtures.h"
+#include "test_context.h"
 
 using namespace kelvaron;
 using mainwindow::ImportChoice;

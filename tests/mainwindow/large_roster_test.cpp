@@ -13,11 +13,11 @@
 
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/player_table_model.h"
 #include "recording_settings_store.h"
 #include "roster/roster_persistence.h"
+#include "test_context.h"
 
 using namespace kelvaron;
 using mainwindow::PlayerTableModel;

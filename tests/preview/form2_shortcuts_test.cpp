@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "preview/form2.h"
 #include "preview/wheel_notches.h"
+#include "test_context.h"
 
 using namespace kelvaron;
 using preview::Form2;

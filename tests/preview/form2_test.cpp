@@ -25,8 +25,8 @@
 
 #include "cursor_files.h"
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "preview/file_copy.h"
+#include "test_context.h"
 
 using namespace kelvaron;
 using preview::Form2;

@@ -14,8 +14,8 @@
 #include <QWheelEvent>
 
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "preview/form2.h"
+#include "test_context.h"
 
 using namespace kelvaron;
 using preview::Form2;

@@ -16,8 +16,8 @@
 
 #include "fake_print_dialog.h"
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "preview/form2.h"
+#include "test_context.h"
 #include "workbook/picture_generation.h"
 
 namespace kelvaron {

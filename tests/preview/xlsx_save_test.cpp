@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "preview/form2.h"
+#include "test_context.h"
 #include "workbook/generation.h"
 
 namespace kelvaron {

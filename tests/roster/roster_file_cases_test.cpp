@@ -38,8 +38,7 @@ roster::RosterImport readRosterBytes(const QByteArray& bytes, const QString& nam
                                      const roster::ReadOptions& options = {}) {
     return roster::readRosterBytes(bytes, name, onTheDay(options));
 }
-roster::RosterImport readRosterFile(const QString& path,
-                                    const roster::ReadOptions& options = {}) {
+roster::RosterImport readRosterFile(const QString& path, const roster::ReadOptions& options = {}) {
     return roster::readRosterFile(path, onTheDay(options));
 }
 
@@ -324,8 +323,7 @@ TEST_F(RosterFileCasesTest, TextThatLooksLikeAFormulaStaysText) {
 }
 
 TEST_F(RosterFileCasesTest, ALeagueSheetSplitsIntoOneRosterPerTeam) {
-    const roster::RosterImport import =
-        readRosterFile(rosterFixture("league.csv"), {"TEAM", {}});
+    const roster::RosterImport import = readRosterFile(rosterFixture("league.csv"), {"TEAM", {}});
     EXPECT_TRUE(import.summary.ignored.isEmpty());
     QStringList warnings;
     const auto teams = roster::splitByGroup(import, "TEAM", warnings);

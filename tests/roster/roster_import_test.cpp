@@ -32,8 +32,7 @@ roster::RosterImport readRosterBytes(const QByteArray& bytes, const QString& nam
                                      const roster::ReadOptions& options = {}) {
     return roster::readRosterBytes(bytes, name, onTheDay(options));
 }
-roster::RosterImport readRosterFile(const QString& path,
-                                    const roster::ReadOptions& options = {}) {
+roster::RosterImport readRosterFile(const QString& path, const roster::ReadOptions& options = {}) {
     return roster::readRosterFile(path, onTheDay(options));
 }
 

@@ -23,9 +23,9 @@
 
 #include "app/commands.h"
 #include "fake_user_interaction.h"
-#include "test_context.h"
 #include "preview/form2.h"
 #include "shell/settings_store.h"
+#include "test_context.h"
 #include "workbook/picture_generation.h"
 #include "workbook/template_resource.h"
 #include "workbook_test_support.h"
@@ -152,8 +152,7 @@ class Faults : public testing::Test {
 
     // The headless command on the example roster, with the template of
     // `templateBytes` (empty: the built-in one).
-    int generateHeadless(const QString& output,
-                         std::span<const std::uint8_t> templateBytes = {}) {
+    int generateHeadless(const QString& output, std::span<const std::uint8_t> templateBytes = {}) {
         test::TestContext context;
         context.context.templateBytes = templateBytes;
         return app::runGenerateCommand({"--sample", "--output", output.toStdString()}, context);
@@ -275,7 +274,7 @@ TEST_F(Faults, SavingToAReadOnlyTargetIsReportedAndTheTargetIsUnchanged) {
     ASSERT_TRUE(target.setReadOnly(true));
 
     int shown = 0, ended = 0;
-    preview::Form2 form(context, [&] { ++shown; }, [&] { ++ended; });
+    preview::Form2 form{context, [&] { ++shown; }, [&] { ++ended; }};
     form.mExcelFile = temporaryWorkbook;
     for (const QString& name : {saved, target.file("new.xls")}) {
         SCOPED_TRACE(name.toStdString());
@@ -314,7 +313,7 @@ TEST_F(Faults, SavingASmallWorkbookToAFullDiskKeepsTheTarget) {
     fill(target);
 
     int shown = 0, ended = 0;
-    preview::Form2 form(context, [&] { ++shown; }, [&] { ++ended; });
+    preview::Form2 form{context, [&] { ++shown; }, [&] { ++ended; }};
     form.mExcelFile = temporaryWorkbook;
     ui.saveNames = {saved};
     ui.answers = {shell::kResultYes};
