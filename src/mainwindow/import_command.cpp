@@ -6,13 +6,16 @@
 #include <optional>
 
 #include "mainwindow/column_matching_dialog.h"
+#include "mainwindow/form1_reports.h"
 #include "roster/column_choice_store.h"
 #include "roster/example_roster.h"
 #include "roster/roster_persistence.h"
-#include "shell/error_trap.h"
 #include "shell/user_interaction.h"
 
 namespace kelvaron::mainwindow {
+
+using reports::Procedure;
+using reports::Step;
 
 namespace {
 
@@ -92,9 +95,23 @@ void refuse(const QString& path, const QString& reason) {
         shell::kIconWarning | shell::kOkOnly);
 }
 
-void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, int firstLine) {
+// The steps of a file's import: the Import Players command and a dropped
+// file run the same steps under their own labels and lines.
+struct ImportSteps {
+    Step read;
+    Step choose;
+    Step checkFits;
+    Step apply;
+};
+constexpr ImportSteps kMenuImport{Step::ReadImportFile, Step::ChooseImport, Step::CheckImportFits,
+                                  Step::ApplyImport};
+constexpr ImportSteps kDroppedImport{Step::ReadDroppedFile, Step::ChooseDroppedImport,
+                                     Step::CheckDroppedFits, Step::ApplyDroppedImport};
+
+template <ImportSteps kSteps, Procedure kProcedure>
+void importFile(RosterWindow& window, const QString& path, reports::Trap<kProcedure>& trap) {
     std::optional<roster::RosterImport> import;
-    trap(firstLine, [&] {
+    trap(kSteps.read, [&] {
         try {
             try {
                 import = readWithRememberedColumns(path);
@@ -115,7 +132,7 @@ void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, in
     });
     if (!import) return;
     ImportChoice choice = ImportChoice::Cancel;
-    trap(firstLine + 2, [&] {
+    trap(kSteps.choose, [&] {
         // Match Columns… reads the file again with the columns chosen and
         // asks again.
         while ((choice = askReplaceOrAppend(path, *import)) == ImportChoice::MatchColumns) {
@@ -131,7 +148,7 @@ void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, in
     // Every row the user has is stored and read back at the next start: a
     // roster that would be longer than that is refused before it changes.
     bool fits = true;
-    trap(firstLine + 4, [&] {
+    trap(kSteps.checkFits, [&] {
         qsizetype rows = static_cast<qsizetype>(import->roster.players.size());
         if (choice == ImportChoice::Append)
             rows += std::ranges::count_if(
@@ -144,7 +161,7 @@ void importFile(RosterWindow& window, const QString& path, shell::Trap& trap, in
         }
     });
     if (!fits) return;
-    trap(firstLine + 4, [&] { applyImport(window, *import, choice); });
+    trap(kSteps.apply, [&] { applyImport(window, *import, choice); });
 }
 
 }  // namespace
@@ -163,18 +180,18 @@ QString importDialogFilter() {
 }
 
 void importPlayers(RosterWindow& window) {
-    shell::Trap trap(shell::locationLabel("Form1", "mnuImportPlayers_Click"));
+    reports::Trap<Procedure::ImportMenu> trap;
     QString path;
-    trap(100, [&] {
+    trap(Step::AskImportFile, [&] {
         path = shell::userInteraction().openFileName(importDialogTitle(), importDialogFilter());
     });
     if (path.isEmpty()) return;
-    importFile(window, path, trap, 102);
+    importFile<kMenuImport>(window, path, trap);
 }
 
 void importDroppedFile(RosterWindow& window, const QString& path) {
-    shell::Trap trap(shell::locationLabel("Form1", "Form_OLEDragDrop"));
-    importFile(window, path, trap, 100);
+    reports::Trap<Procedure::DropFile> trap;
+    importFile<kDroppedImport>(window, path, trap);
 }
 
 void applyImport(RosterWindow& window, const roster::RosterImport& import, ImportChoice choice) {
