@@ -11,6 +11,7 @@
 #include "spreadsheet/editing.h"
 #include "spreadsheet/formula.h"
 #include "workbook/fill_template.h"
+#include "workbook/generation_reports.h"
 #include "workbook/template_resource.h"
 #include "workbook/workbook_file.h"
 
@@ -28,41 +29,43 @@ spreadsheet::Sheet& activeSheet(std::optional<Workbook>& book) {
 
 }  // namespace
 
-QString generationLabel() { return shell::locationLabel("Invoice", "GenerateReport0"); }
-QString pictureExportLabel() { return shell::locationLabel("Excel1", "saveCellsActivesheet"); }
+QString generationLabel() { return reports::kReports.label(reports::Procedure::GenerateReport); }
+QString pictureExportLabel() { return reports::kReports.label(reports::Procedure::SavePicture); }
 
 Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
                             const GenerationOptions& options) {
+    using reports::Procedure;
+    using reports::Step;
     Generation result;
     const shell::TrapReporter reporter = shell::collectInto(result.failures);
-    shell::Trap trap(generationLabel(), reporter);
+    reports::Trap<Procedure::GenerateReport> trap(reporter);
     const QString templateFile = templateFileName(scratchFolder);
     std::span<const std::uint8_t> templateData;
     std::optional<Workbook> book;
 
-    trap(118, [&] { templateData = templateBytes(); });
-    trap(120, [&] { shell::WriteBytesToFile(templateData, templateFile); });
-    trap(122, [&] { book = openWorkbookFile(templateFile); });
-    trap(124, [&] {
+    trap(Step::ReadTemplateBytes, [&] { templateData = templateBytes(); });
+    trap(Step::WriteTemplateFile, [&] { shell::WriteBytesToFile(templateData, templateFile); });
+    trap(Step::OpenTemplate, [&] { book = openWorkbookFile(templateFile); });
+    trap(Step::FillTemplate, [&] {
         fillTemplate(*book, activeSheet(book), roster, options.locale);
         if (options.paper) setPaper(activeSheet(book), *options.paper);
     });
-    trap(126, [&] {
+    trap(Step::ActivateFirstSheet, [&] {
         if (!book) throw Error("Object variable not set: the template is not open");
         spreadsheet::activateSheet(*book, 0);
     });
-    trap(128, [&] { spreadsheet::selectCell(activeSheet(book), {2, 3}); });
+    trap(Step::SelectStartCell, [&] { spreadsheet::selectCell(activeSheet(book), {2, 3}); });
     // Formula results (the player count) are brought up to date once, for
     // the file and the picture alike.
     if (book) spreadsheet::formula::recalculate(*book);
     // A fresh name: eight random digits and "dorvik", created exclusively so
     // that no other file or run can have it.
-    trap(154, [&] {
+    trap(Step::ReserveWorkbookName, [&] {
         result.workbookFile = createWorkbookFile(
             scratchFolder, options.random ? options.random : defaultRandomFraction());
     });
     bool saved = false;
-    trap(158, [&] {
+    trap(Step::SaveWorkbook, [&] {
         try {
             if (!book) throw Error("Object variable not set: the template is not open");
             if (result.workbookFile.isEmpty()) throw Error("Cannot save: no file name given");
@@ -79,7 +82,7 @@ Generation generateWorkbook(const roster::Roster& roster, const QString& scratch
     // picture, and the preview opens empty rather than showing a roster it
     // cannot save.
     if (saved) result.workbook = std::make_shared<const Workbook>(std::move(*book));
-    trap(194, [&] { QFile::remove(templateFile); });
+    trap(Step::RemoveTemplateFile, [&] { QFile::remove(templateFile); });
     return result;
 }
 

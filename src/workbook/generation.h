@@ -49,13 +49,13 @@ struct Generation {
 QString generationLabel();     // "in <project>.Invoice.GenerateReport0 "
 QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
 
-// Generates the roster workbook in `scratchFolder`. The steps, by number:
-// 118 the template's bytes, 120 written to scratchFolder/template.xlt,
-// 122 opened, 124 filled from `roster` (and set up for options.paper),
-// 126 sheet 1 and 128 cell D3
-// selected, 154 a fresh workbook name reserved, 158 the workbook saved
-// under it (a failed save removes the reserved file), 194 the template
-// file removed. A failed step is recorded and the next one runs. The caller
+// Generates the roster workbook in `scratchFolder`. The steps: the template's
+// bytes, written to scratchFolder/template.xlt, opened, filled from `roster`
+// (and set up for options.paper), sheet 1 and cell D3 selected, a fresh
+// workbook name reserved, the workbook saved under it (a failed save removes
+// the reserved file), the template file removed; their labels and numbers
+// are in workbook/generation_reports.h. A failed step is recorded and the
+// next one runs. The caller
 // owns the workbook file from here on and removes it.
 Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
                             const GenerationOptions& options = {});
