@@ -30,8 +30,7 @@ void setColumnMatching(ColumnMatcher matcher, const QString& storePath);
 QString importDialogTitle();
 QString importDialogFilter();
 
-// Asks for the file, then imports it (error-report lines 100 to 106 of
-// mnuImportPlayers_Click).
+// Asks for the file, then imports it.
 void importPlayers(RosterWindow& window);
 
 // Imports `path`, dropped on the window (Form_OLEDragDrop).
