@@ -88,11 +88,7 @@ QString importSummaryText(const roster::ImportSummary& summary) {
 std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
                                                 const HeadlessOutputs& outputs,
                                                 const workbook::GenerationOptions& options) {
-    const workbook::PrivateFolder folder;
-    if (!folder.isValid())
-        return HeadlessFailure{workbook::temporaryFolder(), folder.errorString(), {}};
-
-    workbook::Generation generation = workbook::generateWorkbook(roster, folder.path(), options);
+    workbook::Generation generation = workbook::fillWorkbook(roster, options);
     workbook::SheetPicture picture;
     if (generation.succeeded() && !outputs.picture.isEmpty())
         picture = workbook::layOutPicture(generation);
