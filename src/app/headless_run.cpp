@@ -8,7 +8,6 @@
 #include "shell/display_text.h"
 #include "shell/user_interaction.h"
 #include "workbook/picture_generation.h"
-#include "workbook/scratch_files.h"
 
 namespace kelvaron::app {
 
@@ -40,8 +39,6 @@ struct HeadlessSession::State {
 
 HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>()) {
     qInstallMessageHandler(quietMessageHandler);
-    // What killed runs left in the temporary folder goes now.
-    workbook::removeAbandonedScratchFolders();
     shell::setUserInteraction(&state_->interaction);
     if (QCoreApplication::instance()) return;  // a test's application
     static int argc = 1;
