@@ -19,6 +19,8 @@ namespace kelvaron::workbook {
 
 namespace {
 
+using reports::Procedure;
+using reports::Step;
 using spreadsheet::Error;
 using spreadsheet::Workbook;
 
@@ -32,20 +34,14 @@ spreadsheet::Sheet& activeSheet(std::optional<Workbook>& book) {
 QString generationLabel() { return reports::kReports.label(reports::Procedure::GenerateReport); }
 QString pictureExportLabel() { return reports::kReports.label(reports::Procedure::SavePicture); }
 
-Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
-                            const GenerationOptions& options) {
-    using reports::Procedure;
-    using reports::Step;
-    Generation result;
-    const shell::TrapReporter reporter = shell::collectInto(result.failures);
-    reports::Trap<Procedure::GenerateReport> trap(reporter);
-    const QString templateFile = templateFileName(scratchFolder);
-    std::span<const std::uint8_t> templateData;
-    std::optional<Workbook> book;
+namespace {
 
-    trap(Step::ReadTemplateBytes, [&] { templateData = templateBytes(); });
-    trap(Step::WriteTemplateFile, [&] { shell::WriteBytesToFile(templateData, templateFile); });
-    trap(Step::OpenTemplate, [&] { book = openWorkbookFile(templateFile); });
+using GenerationTrap = reports::Trap<Procedure::GenerateReport>;
+
+// The roster written into the opened template, sheet 1 and cell D3
+// selected, and the formulas' results.
+void fillOpenedTemplate(GenerationTrap& trap, std::optional<Workbook>& book,
+                        const roster::Roster& roster, const GenerationOptions& options) {
     trap(Step::FillTemplate, [&] {
         fillTemplate(*book, activeSheet(book), roster, options.locale);
         if (options.paper) setPaper(activeSheet(book), *options.paper);
@@ -58,6 +54,36 @@ Generation generateWorkbook(const roster::Roster& roster, const QString& scratch
     // Formula results (the player count) are brought up to date once, for
     // the file and the picture alike.
     if (book) spreadsheet::formula::recalculate(*book);
+}
+
+}  // namespace
+
+Generation fillWorkbook(const roster::Roster& roster, const GenerationOptions& options) {
+    Generation result;
+    GenerationTrap trap(shell::collectInto(result.failures));
+    std::span<const std::uint8_t> templateData;
+    std::optional<Workbook> book;
+    trap(Step::ReadTemplateBytes, [&] { templateData = templateBytes(); });
+    trap(Step::OpenTemplate,
+         [&] { book = openWorkbookBytes(templateData, QStringLiteral("the template")); });
+    fillOpenedTemplate(trap, book, roster, options);
+    if (book && result.succeeded()) result.workbook = std::make_shared<const Workbook>(std::move(*book));
+    return result;
+}
+
+Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
+                            const GenerationOptions& options) {
+    Generation result;
+    const shell::TrapReporter reporter = shell::collectInto(result.failures);
+    GenerationTrap trap(reporter);
+    const QString templateFile = templateFileName(scratchFolder);
+    std::span<const std::uint8_t> templateData;
+    std::optional<Workbook> book;
+
+    trap(Step::ReadTemplateBytes, [&] { templateData = templateBytes(); });
+    trap(Step::WriteTemplateFile, [&] { shell::WriteBytesToFile(templateData, templateFile); });
+    trap(Step::OpenTemplate, [&] { book = openWorkbookFile(templateFile); });
+    fillOpenedTemplate(trap, book, roster, options);
     // A fresh name: eight random digits and "dorvik", created exclusively so
     // that no other file or run can have it.
     trap(Step::ReserveWorkbookName, [&] {
