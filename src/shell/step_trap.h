@@ -16,8 +16,8 @@
 //     StepTrap<kReports, Procedure::FormLoad> trap;
 //     trap(Step::ApplySkin, [&] { ... });
 //
-// A step of another procedure does not compile. So the one table holds every
-// label and line a user can meet.
+// A step of another procedure does not compile. The table is the one place
+// that holds every label and line a user can meet.
 
 #include <QString>
 #include <cassert>
@@ -54,8 +54,9 @@ struct StepLine {
     int groupStride = 0;
 };
 
-// A calling step of another procedure ends up here, which no constant
-// expression may call: such a call does not compile.
+// A trap given a step of another procedure calls this function while its
+// argument is checked at compile time; no constant expression may call it,
+// so such a handler does not compile.
 inline void stepBelongsToAnotherProcedure() {}
 
 template <class Procedure, class Step>
@@ -122,7 +123,7 @@ class StepTrap : public Trap {
     // A step of this procedure.
     struct At {
         Step step;
-        consteval At(Step s) : step(s) {  // NOLINT: converts implicitly on purpose
+        consteval At(Step s) : step(s) {  // converts implicitly on purpose
             if (kTable[s].procedure != kProcedure) stepBelongsToAnotherProcedure();
         }
     };
