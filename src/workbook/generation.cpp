@@ -67,7 +67,8 @@ Generation fillWorkbook(const roster::Roster& roster, const GenerationOptions& o
     trap(Step::OpenTemplate,
          [&] { book = openWorkbookBytes(templateData, QStringLiteral("the template")); });
     fillOpenedTemplate(trap, book, roster, options);
-    if (book && result.succeeded()) result.workbook = std::make_shared<const Workbook>(std::move(*book));
+    if (book && result.succeeded())
+        result.workbook = std::make_shared<const Workbook>(std::move(*book));
     return result;
 }
 
