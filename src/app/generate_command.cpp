@@ -15,6 +15,7 @@
 #include "app/commands.h"
 #include "app/headless_outputs.h"
 #include "app/headless_run.h"
+#include "mainwindow/form1_reports.h"
 #include "roster/example_roster.h"
 #include "roster/roster_files.h"
 #include "roster/roster_persistence.h"
@@ -127,7 +128,8 @@ bool isEmptyRoster(const roster::Roster& roster) {
 // The roster the main window saved; the reason when the store cannot be read.
 std::optional<QString> loadSavedRoster(shell::SettingsStore& store, roster::Roster& roster) {
     std::vector<shell::TrapReport> reports;
-    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"), shell::collectInto(reports));
+    mainwindow::reports::Trap<mainwindow::reports::Procedure::Load> trap(
+        shell::collectInto(reports));
     roster = roster::loadRoster(store, trap);
     if (reports.empty()) return std::nullopt;
     for (const shell::TrapReport& report : reports) printReport(report);
@@ -223,8 +225,8 @@ int runGenerateCommand(const std::vector<std::string>& args, const shell::Contex
     try {
         return generate(options, context);
     } catch (const std::bad_alloc& e) {
-        // Everything the run made is gone with the stack: its scratch
-        // folder, and no output was put in place.
+        // Everything the run made is gone with the stack, and no output
+        // was put in place.
         printLine(QStringLiteral("kelvaron generate: ") + failureText(e));
         return kExitFailure;
     }

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "mainwindow/form1_reports.h"
 #include "roster/example_roster.h"
 #include "roster/roster_persistence.h"
-#include "shell/error_trap.h"
 #include "shell/user_interaction.h"
 
 namespace kelvaron::mainwindow {
 
+using reports::Procedure;
+using reports::Step;
+
 void loadExampleRoster(RosterWindow& window, shell::UserInteraction& ui, int year) {
-    shell::Trap trap(shell::locationLabel("Form1", "PushButton7_Click"), ui);
+    reports::Trap<Procedure::ExampleButton> trap(ui);
     PlayerTable& table = window.playerTable();
     const roster::Roster example = roster::exampleRoster(year);
     // Every row is stored and read back at the next start: the list grows
@@ -24,35 +27,35 @@ void loadExampleRoster(RosterWindow& window, shell::UserInteraction& ui, int yea
         return;
     }
 
-    int line = 100;
-    for (const roster::RosterBoxInfo& box : roster::kRosterBoxes) {
-        trap(line, [&] { window.setBoxText(box.box, example.*box.member); });
-        line += 2;
+    for (int b = 0; b < static_cast<int>(roster::kRosterBoxes.size()); ++b) {
+        const roster::RosterBoxInfo& box = roster::kRosterBoxes[static_cast<std::size_t>(b)];
+        trap(Step::SetExampleBox, b, [&] { window.setBoxText(box.box, example.*box.member); });
     }
 
     // The blank-row sweep: every row is examined once, in order; a blank row
     // is deleted, and the next move leaves the deleted row for the one after.
-    trap(112, [&] { table.moveFirst(); });
+    trap(Step::MoveToFirstRowToSweep, [&] { table.moveFirst(); });
     const int rowCount = table.recordCount();
     for (int r = 0; r < rowCount; ++r) {
         bool blank = true;
-        trap(116, [&] {
+        trap(Step::CheckRowBlank, [&] {
             for (int f = 0; f < table.fieldCount() && blank && table.hasCurrentRow(); ++f)
                 if (!roster::isBlankCell(table.value(f))) blank = false;
         });
-        if (blank && table.hasCurrentRow()) trap(126, [&] { table.deleteCurrent(); });
-        if (!table.isEOF()) trap(130, [&] { table.moveNext(); });
+        if (blank && table.hasCurrentRow())
+            trap(Step::DeleteBlankRow, [&] { table.deleteCurrent(); });
+        if (!table.isEOF()) trap(Step::MoveToNextRowToSweep, [&] { table.moveNext(); });
     }
-    if (!table.isEOF() && !table.isBOF()) trap(134, [&] { table.moveFirst(); });
+    if (!table.isEOF() && !table.isBOF())
+        trap(Step::MoveBackToFirstRow, [&] { table.moveFirst(); });
 
-    line = 136;
-    for (const roster::Player& player : example.players) {
-        trap(line, [&] { table.addNew(); });
+    for (int p = 0; p < static_cast<int>(example.players.size()); ++p) {
+        const roster::Player& player = example.players[static_cast<std::size_t>(p)];
+        trap(Step::AddExamplePlayer, p, 0, [&] { table.addNew(); });
         for (int f = 0; f < roster::Player::kFieldCount; ++f)
-            trap(line + 2 + 2 * f, [&] { table.setValue(f, player.field(f)); });
-        line += 12;
+            trap(Step::SetExampleField, p, f, [&] { table.setValue(f, player.field(f)); });
     }
-    trap(172, [&] { window.bindGrid(); });
+    trap(Step::ShowExampleRoster, [&] { window.bindGrid(); });
 }
 
 }  // namespace kelvaron::mainwindow

@@ -4,18 +4,21 @@
 #include <QFileInfo>
 #include <span>
 
+#include "mainwindow/form1_reports.h"
 #include "roster/example_roster.h"
 #include "roster/players_csv.h"
-#include "shell/error_trap.h"
 #include "shell/file_helpers.h"
 #include "shell/user_interaction.h"
 
 namespace kelvaron::mainwindow {
 
+using reports::Procedure;
+using reports::Step;
+
 void exportPlayers(RosterWindow& window, shell::UserInteraction& ui) {
-    shell::Trap trap(shell::locationLabel("Form1", "mnuExportPlayers_Click"), ui);
+    reports::Trap<Procedure::ExportMenu> trap(ui);
     QString path;
-    trap(100, [&] {
+    trap(Step::AskExportFile, [&] {
         path = ui.saveFileName(QStringLiteral("Export Players"),
                                QStringLiteral("CSV files (*.csv)|*.csv|"),
                                QStringLiteral("players.csv"));
@@ -25,7 +28,7 @@ void exportPlayers(RosterWindow& window, shell::UserInteraction& ui) {
     // The dialog asks nothing about an existing file: the command does, as
     // Save as PDF does, so an earlier export is never replaced unasked.
     bool replace = true;
-    trap(100, [&] {
+    trap(Step::ConfirmExportOverwrite, [&] {
         if (shell::FileExists(path))
             replace = ui.messageBox(QStringLiteral("Are you sure you wish to overwrite ") + path +
                                         QStringLiteral(" ?"),
@@ -34,20 +37,20 @@ void exportPlayers(RosterWindow& window, shell::UserInteraction& ui) {
     if (!replace) return;
     std::vector<roster::Player> players;
     QByteArray bytes;
-    trap(102, [&] {
+    trap(Step::CollectExportedPlayers, [&] {
         players = roster::playersOf(window.playerTable());
         std::erase_if(players, roster::isBlankPlayer);
         bytes = roster::playersCsv(players);
     });
     bool written = false;
-    trap(104, [&] {
+    trap(Step::WriteExportFile, [&] {
         shell::WriteBytesToFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                           static_cast<std::size_t>(bytes.size())),
                                 path);
         written = true;
     });
     if (!written) return;
-    trap(106, [&] {
+    trap(Step::SayExported, [&] {
         const QString count = players.size() == 1
                                   ? QStringLiteral("1 player")
                                   : QStringLiteral("%1 players").arg(players.size());

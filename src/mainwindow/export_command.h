@@ -10,8 +10,7 @@
 namespace kelvaron::mainwindow {
 
 // Asks for the file name (".csv" is added when it has no extension), writes
-// the file whole or not at all and says how many players went out
-// (error-report lines 100 to 106 of mnuExportPlayers_Click).
+// the file whole or not at all and says how many players went out.
 void exportPlayers(RosterWindow& window, shell::UserInteraction& ui);
 
 }  // namespace kelvaron::mainwindow

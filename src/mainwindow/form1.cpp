@@ -29,6 +29,7 @@
 
 #include "mainwindow/example_command.h"
 #include "mainwindow/export_command.h"
+#include "mainwindow/form1_reports.h"
 #include "mainwindow/import_command.h"
 #include "mainwindow/roster_history.h"
 #include "mainwindow/row_commands.h"
@@ -45,6 +46,8 @@
 
 namespace kelvaron::mainwindow {
 
+using reports::Procedure;
+using reports::Step;
 using shell::arialBold;
 using shell::twipsRect;
 
@@ -437,21 +440,21 @@ void Form1::buildControls() {
 }
 
 bool Form1::Form_Load() {
-    shell::Trap trap(shell::locationLabel("Form1", "Form_Load"), context_.interaction);
-    trap(102, [&] { shell::ApplySkin(*this); });
-    trap(104, [&] {
+    reports::Trap<Procedure::Load> trap(context_.interaction);
+    trap(Step::ApplySkin, [&] { shell::ApplySkin(*this); });
+    trap(Step::SetTitleAndIcon, [&] {
         setWindowTitle(QString::fromLatin1(shell::kProductName));
         setWindowIcon(QIcon(QStringLiteral(":/kelvaron.png")));
     });
-    trap(106, [&] { freezeRedraw(); });
+    trap(Step::FreezeRedrawOnLoad, [&] { freezeRedraw(); });
     QString cursorPath;
     bool cursorExists = false;
-    trap(126, [&] {
+    trap(Step::CheckCursorFile, [&] {
         cursorPath = shell::handCursorPath(programFolder_);
         cursorExists = shell::FileExists(cursorPath);
     });
     if (cursorExists)
-        trap(128, [&] {
+        trap(Step::LoadCursorFile, [&] {
             customPointer_ = shell::loadCursorFile(cursorPath);
             applyPointer();
         });
@@ -460,12 +463,13 @@ bool Form1::Form_Load() {
         // The grid's selection follows the table once the rows are in, not row by row.
         QScopedValueRollback quiet(syncingSelection_, true);
         saved = roster::loadRoster(context_.settings, trap);
-        trap(160, [&] {
+        trap(Step::ShowLoadedPlayers, [&] {
             replacePlayerTable(roster::tableOf(saved.players));
             bindGrid();
         });
         for (int column = 0; column < PlayerTable::kStandardFieldCount; ++column)
-            trap(162 + 2 * column, [&] { setColumnWidth(column, kColumnWidthsTwips[column]); });
+            trap(Step::SetLoadedColumnWidth, column,
+                 [&] { setColumnWidth(column, kColumnWidthsTwips[column]); });
         for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
             setBoxText(box.box, saved.*box.member);
     }
@@ -473,12 +477,12 @@ bool Form1::Form_Load() {
     // From here on every change is written a moment later; what was just
     // loaded is what the store holds.
     autosave_ = std::make_unique<roster::Autosave>(context_.settings, saved,
-                                                   shell::locationLabel("Form1", "Autosave"),
+                                                   reports::kReports.label(Procedure::Autosave),
                                                    autosaveQuietMs_, autosaveLimitMs_);
     autosaveClock_.start();
-    trap(190, [&] { resumeRedraw(); });
+    trap(Step::ResumeRedrawOnLoad, [&] { resumeRedraw(); });
     bool engineStarts = true;
-    trap(192, [&] {
+    trap(Step::VerifyEngineStarts, [&] {
         engineStarts = shell::verifyEngineStarts(
             engineStarter_ ? engineStarter_ : [] {}, context_.interaction);
     });
@@ -486,7 +490,7 @@ bool Form1::Form_Load() {
 }
 
 void Form1::Form_QueryUnload() {
-    shell::Trap trap(shell::locationLabel("Form1", "Form_QueryUnload"), context_.interaction);
+    reports::Trap<Procedure::Close> trap(context_.interaction);
     // Walking the rows to save them does not move the grid's selection.
     QScopedValueRollback quiet(syncingSelection_, true);
     roster::saveRoster(roster(), context_.settings, trap);
@@ -573,28 +577,28 @@ void Form1::PushButton7_Click() {
 }
 
 void Form1::PushButton6_Click() {
-    shell::Trap trap(shell::locationLabel("Form1", "PushButton6_Click"), context_.interaction);
-    trap(100, [&] { context_.interaction.messageBox(kHelpText, shell::kOkOnly); });
+    reports::Trap<Procedure::HelpButton> trap(context_.interaction);
+    trap(Step::ShowHelp, [&] { context_.interaction.messageBox(kHelpText, shell::kOkOnly); });
 }
 
 void Form1::PushButton22_Click() {
-    shell::Trap trap(shell::locationLabel("Form1", "PushButton22_Click"), context_.interaction);
+    reports::Trap<Procedure::GenerateButton> trap(context_.interaction);
     bool declined = false;
-    trap(100, [&] { freezeRedraw(); });
-    trap(102, [&] {
+    trap(Step::FreezeRedrawForGeneration, [&] { freezeRedraw(); });
+    trap(Step::WarnIfSpreadsheetRunning, [&] {
         declined = workbook::warnIfSpreadsheetRunning(context_.processes, context_.interaction);
     });
     if (!declined) {
-        trap(104, [&] { setMousePointer(kPointerHourglass); });
-        trap(106, [&] {
+        trap(Step::ShowHourglass, [&] { setMousePointer(kPointerHourglass); });
+        trap(Step::Generate, [&] {
             // The store holds the roster as generated, however the program ends
             // from the preview.
             autosaveNow();
             if (generate_) generate_();
         });
-        trap(108, [&] { setMousePointer(kPointerDefault); });
+        trap(Step::ShowDefaultPointer, [&] { setMousePointer(kPointerDefault); });
     }
-    trap(110, [&] { resumeRedraw(); });
+    trap(Step::ResumeRedrawAfterGeneration, [&] { resumeRedraw(); });
 }
 
 void Form1::mnuImportPlayers_Click() {

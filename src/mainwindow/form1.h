@@ -117,11 +117,11 @@ class Form1 : public QWidget, public RosterWindow {
     explicit Form1(const shell::Context& context, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Start-up, error-report lines 102 to 192. Returns false when the spreadsheet
-    // engine cannot be started: the program then ends at once, without
-    // showing the window and without saving.
+    // Start-up. Returns false when the spreadsheet engine cannot be started:
+    // the program then ends at once, without showing the window and without
+    // saving.
     bool Form_Load();
-    // The close procedure: saves the roster (error-report lines 100 to 132).
+    // The close procedure: saves the roster.
     void Form_QueryUnload();
     // Shows the window centred on its screen.
     void showCentred();
@@ -130,8 +130,8 @@ class Form1 : public QWidget, public RosterWindow {
     // Starts and releases a spreadsheet engine instance for the start-up
     // check; throws when it cannot. Default: does nothing.
     void setEngineStarter(std::function<void()> start) { engineStarter_ = std::move(start); }
-    // The generation and hand-over to the preview, step 106 of Start
-    // Creating Template. Default: does nothing.
+    // The generation and hand-over to the preview, the Generate step of
+    // Start Creating Template. Default: does nothing.
     void setGenerate(std::function<void()> generate) { generate_ = std::move(generate); }
     // Ends the program after the close procedure. Default: does nothing.
     void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }

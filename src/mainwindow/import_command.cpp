@@ -6,13 +6,16 @@
 #include <optional>
 
 #include "mainwindow/column_matching_dialog.h"
+#include "mainwindow/form1_reports.h"
 #include "roster/column_choice_store.h"
 #include "roster/example_roster.h"
 #include "roster/roster_persistence.h"
-#include "shell/error_trap.h"
 #include "shell/user_interaction.h"
 
 namespace kelvaron::mainwindow {
+
+using reports::Procedure;
+using reports::Step;
 
 namespace {
 
@@ -97,10 +100,24 @@ void refuse(shell::UserInteraction& ui, const QString& path, const QString& reas
                   shell::kIconWarning | shell::kOkOnly);
 }
 
-void importFile(const ImportRun& run, RosterWindow& window, const QString& path, shell::Trap& trap,
-                int firstLine) {
+// The steps of a file's import: the Import Players command and a dropped
+// file run the same steps under their own labels and lines.
+struct ImportSteps {
+    Step read;
+    Step choose;
+    Step checkFits;
+    Step apply;
+};
+constexpr ImportSteps kMenuImport{Step::ReadImportFile, Step::ChooseImport, Step::CheckImportFits,
+                                  Step::ApplyImport};
+constexpr ImportSteps kDroppedImport{Step::ReadDroppedFile, Step::ChooseDroppedImport,
+                                     Step::CheckDroppedFits, Step::ApplyDroppedImport};
+
+template <ImportSteps kSteps, Procedure kProcedure>
+void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
+                reports::Trap<kProcedure>& trap) {
     std::optional<roster::RosterImport> import;
-    trap(firstLine, [&] {
+    trap(kSteps.read, [&] {
         try {
             try {
                 import = readWithRememberedColumns(run, path);
@@ -121,7 +138,7 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
     });
     if (!import) return;
     ImportChoice choice = ImportChoice::Cancel;
-    trap(firstLine + 2, [&] {
+    trap(kSteps.choose, [&] {
         // Match Columns… reads the file again with the columns chosen and
         // asks again.
         while ((choice = askReplaceOrAppend(run.ui, path, *import)) == ImportChoice::MatchColumns) {
@@ -137,7 +154,7 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
     // Every row the user has is stored and read back at the next start: a
     // roster that would be longer than that is refused before it changes.
     bool fits = true;
-    trap(firstLine + 4, [&] {
+    trap(kSteps.checkFits, [&] {
         qsizetype rows = static_cast<qsizetype>(import->roster.players.size());
         if (choice == ImportChoice::Append)
             rows += std::ranges::count_if(
@@ -150,7 +167,7 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
         }
     });
     if (!fits) return;
-    trap(firstLine + 4, [&] { applyImport(window, *import, choice); });
+    trap(kSteps.apply, [&] { applyImport(window, *import, choice); });
 }
 
 }  // namespace
@@ -167,18 +184,19 @@ QString importDialogFilter() {
 void importPlayers(RosterWindow& window, const shell::Context& context,
                    const ColumnMatching& matching) {
     const ImportRun run{context.interaction, context.today(), matching};
-    shell::Trap trap(shell::locationLabel("Form1", "mnuImportPlayers_Click"), run.ui);
+    reports::Trap<Procedure::ImportMenu> trap(run.ui);
     QString path;
-    trap(100, [&] { path = run.ui.openFileName(importDialogTitle(), importDialogFilter()); });
+    trap(Step::AskImportFile,
+         [&] { path = run.ui.openFileName(importDialogTitle(), importDialogFilter()); });
     if (path.isEmpty()) return;
-    importFile(run, window, path, trap, 102);
+    importFile<kMenuImport>(run, window, path, trap);
 }
 
 void importDroppedFile(RosterWindow& window, const QString& path, const shell::Context& context,
                        const ColumnMatching& matching) {
     const ImportRun run{context.interaction, context.today(), matching};
-    shell::Trap trap(shell::locationLabel("Form1", "Form_OLEDragDrop"), run.ui);
-    importFile(run, window, path, trap, 100);
+    reports::Trap<Procedure::DropFile> trap(run.ui);
+    importFile<kDroppedImport>(run, window, path, trap);
 }
 
 void applyImport(RosterWindow& window, const roster::RosterImport& import, ImportChoice choice) {

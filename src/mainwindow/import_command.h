@@ -33,9 +33,8 @@ struct ColumnMatching {
 QString importDialogTitle();
 QString importDialogFilter();
 
-// Asks for the file, then imports it (error-report lines 100 to 106 of
-// mnuImportPlayers_Click). The questions and reports go to the context's
-// interaction; its clock tells birth dates in the future.
+// Asks for the file, then imports it. The questions and reports go to the
+// context's interaction; its clock tells birth dates in the future.
 void importPlayers(RosterWindow& window, const shell::Context& context,
                    const ColumnMatching& matching = {});
 

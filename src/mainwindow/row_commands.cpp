@@ -5,26 +5,27 @@
 #include <optional>
 #include <vector>
 
+#include "mainwindow/form1_reports.h"
 #include "roster/roster_persistence.h"
-#include "shell/error_trap.h"
 #include "shell/user_interaction.h"
 
 namespace kelvaron::mainwindow {
 
 namespace {
 
+using reports::Procedure;
+using reports::Step;
 using roster::FieldValue;
-using shell::Trap;
 
 // Style of the row commands' questions: Yes/No with No as the default button.
 constexpr int kQuestionStyle = shell::kYesNo | shell::kDefaultButton2;
 const QString kQuestionTitle = QStringLiteral("Question");
 
-// Runs statement `line` under the trap; true when it did not fail.
-template <class Statement>
-bool step(Trap& trap, int line, Statement&& statement) {
+// Runs step `at` under the trap; true when it did not fail.
+template <class StepTrap, class Statement>
+bool step(StepTrap& trap, typename StepTrap::At at, Statement&& statement) {
     const int before = trap.failures();
-    trap(line, std::forward<Statement>(statement));
+    trap(at, std::forward<Statement>(statement));
     return trap.failures() == before;
 }
 
@@ -44,11 +45,11 @@ int copiedFieldCount(const PlayerTable& table) {
 // is shown only when the row was really deleted. Afterwards the row that took
 // the deleted one's place is the current row.
 void deleteSelectedRow(RosterWindow& window, shell::UserInteraction& ui) {
-    Trap trap(shell::locationLabel("Form1", "PushButton1_Click"), ui);
+    reports::Trap<Procedure::DeleteRowButton> trap(ui);
     PlayerTable& table = window.playerTable();
 
     bool confirmed = false;
-    trap(100, [&] {
+    trap(Step::ConfirmDelete, [&] {
         if (!table.hasCurrentRow()) {
             ui.messageBox(QStringLiteral("There is no selected row to delete."), shell::kOkOnly);
             return;
@@ -60,8 +61,8 @@ void deleteSelectedRow(RosterWindow& window, shell::UserInteraction& ui) {
     });
     if (!confirmed) return;
 
-    trap(102, [&] { window.freezeRedraw(); });
-    const bool deleted = step(trap, 104, [&] {
+    trap(Step::FreezeRedrawForDelete, [&] { window.freezeRedraw(); });
+    const bool deleted = step(trap, Step::DeleteRow, [&] {
         table.deleteCurrent();
         // The row below the deleted one (the last row when the deleted one was
         // last) becomes the current row: the one the grid highlights is the
@@ -69,8 +70,10 @@ void deleteSelectedRow(RosterWindow& window, shell::UserInteraction& ui) {
         if (table.recordCount() > 0)
             table.setPosition(std::min(table.position(), table.recordCount() - 1));
     });
-    trap(106, [&] { window.resumeRedraw(); });
-    if (deleted) trap(108, [&] { ui.messageBox(QStringLiteral("Row deleted."), shell::kOkOnly); });
+    trap(Step::ResumeRedrawAfterDelete, [&] { window.resumeRedraw(); });
+    if (deleted)
+        trap(Step::SayRowDeleted,
+             [&] { ui.messageBox(QStringLiteral("Row deleted."), shell::kOkOnly); });
 }
 
 // Insert Below Selected Row. The table appends rows only at its end, so the
@@ -80,7 +83,7 @@ void deleteSelectedRow(RosterWindow& window, shell::UserInteraction& ui) {
 // before the first, a row just deleted) the new row is appended at the end.
 // Either way the new row becomes the current row.
 void insertRowBelowSelection(RosterWindow& window, shell::UserInteraction& ui) {
-    Trap trap(shell::locationLabel("Form1", "PushButton2_Click"), ui);
+    reports::Trap<Procedure::InsertRowButton> trap(ui);
     PlayerTable& table = window.playerTable();
     const int fields = copiedFieldCount(table);
     // Every row is stored and read back at the next start: the list grows
@@ -92,59 +95,61 @@ void insertRowBelowSelection(RosterWindow& window, shell::UserInteraction& ui) {
     }
 
     std::vector<BufferRow> buffer;
-    auto copyCurrentRow = [&](int firstLine) {
+    using InsertTrap = decltype(trap);
+    auto copyCurrentRow = [&](InsertTrap::At copyField) {
         buffer.emplace_back();
         for (int f = 0; f < fields; ++f)
-            trap(firstLine + 2 * f, [&] { buffer.back()[f] = table.value(f); });
+            trap(copyField, f, [&] { buffer.back()[f] = table.value(f); });
     };
     // Moves on in a copy loop; false ends the loop when the move failed, so a
     // failing table can never keep the loop going.
-    auto moveOn = [&](int line) { return step(trap, line, [&] { table.moveNext(); }); };
+    auto moveOn = [&](InsertTrap::At move) { return step(trap, move, [&] { table.moveNext(); }); };
 
     std::optional<PlayerTable::Bookmark> selected;
-    trap(100, [&] {
+    trap(Step::RememberSelectedRow, [&] {
         if (table.hasCurrentRow()) selected = table.bookmark();
     });
-    trap(102, [&] { table.moveFirst(); });
+    trap(Step::MoveToFirstRowToCopy, [&] { table.moveFirst(); });
 
     // The rows above the selected one (all rows when none is selected).
     while (table.hasCurrentRow() && (!selected || table.bookmark() != *selected)) {
-        copyCurrentRow(110);
-        if (!moveOn(120)) break;
+        copyCurrentRow(Step::CopyFieldAbove);
+        if (!moveOn(Step::MoveToNextRowAbove)) break;
     }
     // The selected row, then the new row below it.
     const bool onSelected = selected && table.hasCurrentRow() && table.bookmark() == *selected;
-    if (onSelected) copyCurrentRow(124);
+    if (onSelected) copyCurrentRow(Step::CopySelectedField);
     const int p = static_cast<int>(buffer.size());
-    if (onSelected) trap(136, [&] { table.moveNext(); });
+    if (onSelected) trap(Step::MovePastSelectedRow, [&] { table.moveNext(); });
     BufferRow newRow;
     newRow[0] = QString();
     newRow[1] = QStringLiteral("0");
     buffer.push_back(newRow);
     // The rows below the selected one.
     while (onSelected && table.hasCurrentRow()) {
-        copyCurrentRow(148);
-        if (!moveOn(158)) break;
+        copyCurrentRow(Step::CopyFieldBelow);
+        if (!moveOn(Step::MoveToNextRowBelow)) break;
     }
 
-    trap(160, [&] { table.addNew(); });
-    trap(164, [&] { table.moveFirst(); });
+    trap(Step::AddRowForInsert, [&] { table.addNew(); });
+    trap(Step::MoveToFirstRowToWriteBack, [&] { table.moveFirst(); });
     for (const BufferRow& row : buffer) {
         if (!table.hasCurrentRow()) break;
-        for (int f = 0; f < fields; ++f) trap(172 + 2 * f, [&] { table.setValue(f, row[f]); });
-        if (!moveOn(184)) break;
+        for (int f = 0; f < fields; ++f)
+            trap(Step::WriteBackField, f, [&] { table.setValue(f, row[f]); });
+        if (!moveOn(Step::MoveToNextRowToWriteBack)) break;
     }
-    trap(186, [&] { table.moveFirst(); });
-    trap(188, [&] { table.move(p); });
+    trap(Step::MoveToFirstRowAfterInsert, [&] { table.moveFirst(); });
+    trap(Step::MoveToInsertedRow, [&] { table.move(p); });
 }
 
 // Delete All: a fresh standard table of 16 rows of empty text in place of the
 // current one; the boxes keep their texts.
 void deleteAllRows(RosterWindow& window, shell::UserInteraction& ui) {
-    Trap trap(shell::locationLabel("Form1", "PushButton3_Click"), ui);
+    reports::Trap<Procedure::DeleteAllButton> trap(ui);
 
     bool confirmed = false;
-    trap(100, [&] {
+    trap(Step::ConfirmClear, [&] {
         confirmed = ui.messageBox(QStringLiteral("Do you really want clear ?"), kQuestionStyle,
                                   kQuestionTitle) == shell::kResultYes;
     });
@@ -152,22 +157,24 @@ void deleteAllRows(RosterWindow& window, shell::UserInteraction& ui) {
 
     PlayerTable table;
     const QStringList& names = PlayerTable::standardFieldNames();
-    for (int f = 0; f < names.size(); ++f) trap(104 + 2 * f, [&] { table.appendField(names[f]); });
-    trap(116, [&] { table.open(); });
+    for (int f = 0; f < names.size(); ++f)
+        trap(Step::AddStandardField, f, [&] { table.appendField(names[f]); });
+    trap(Step::OpenClearedTable, [&] { table.open(); });
     for (int r = 0; r < 16; ++r) {
-        trap(120, [&] { table.addNew(); });
+        trap(Step::AddEmptyRow, [&] { table.addNew(); });
         for (int f = 0; f < names.size(); ++f)
-            trap(122 + 2 * f, [&] { table.setValue(f, QString()); });
+            trap(Step::ClearField, f, [&] { table.setValue(f, QString()); });
     }
-    trap(132, [&] { table.moveFirst(); });
+    trap(Step::MoveToFirstClearedRow, [&] { table.moveFirst(); });
     // The new table takes the old one's place once it is built, so the grid
     // never sees a half-built table.
-    trap(134, [&] {
+    trap(Step::ShowClearedTable, [&] {
         window.replacePlayerTable(std::move(table));
         window.bindGrid();
     });
     for (int c = 0; c < 5; ++c)
-        trap(136 + 2 * c, [&] { window.setColumnWidth(c, kColumnWidthsTwips[c]); });
+        trap(Step::SetClearedColumnWidth, c,
+             [&] { window.setColumnWidth(c, kColumnWidthsTwips[c]); });
 }
 
 }  // namespace kelvaron::mainwindow

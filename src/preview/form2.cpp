@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "preview/file_copy.h"
+#include "preview/form2_reports.h"
 #include "preview/print_commands.h"
 #include "preview/xlsx_save.h"
 #include "shell/cursor_file.h"
-#include "shell/error_trap.h"
 #include "shell/file_helpers.h"
 #include "shell/skin.h"
 #include "shell/user_interaction.h"
@@ -40,12 +40,12 @@
 
 namespace kelvaron::preview {
 
+using reports::Procedure;
+using reports::Step;
 using shell::arialBold;
 using shell::kPointerCustom;
 using shell::kPointerDefault;
 using shell::kPointerHourglass;
-using shell::locationLabel;
-using shell::Trap;
 using shell::twipsRect;
 
 namespace {
@@ -383,18 +383,18 @@ void Form2::buildControls() {
 }
 
 void Form2::Form_Load(const QString& programFolder) {
-    Trap trap(locationLabel("Form2", "Form_Load"), mContext.interaction);
-    trap(100, [&] { mViewport.mFirstActivate = true; });
-    trap(102, [&] { shell::ApplySystemFaceColour(*this); });
-    trap(104, [&] {
+    reports::Trap<Procedure::Load> trap(mContext.interaction);
+    trap(Step::MarkFirstActivation, [&] { mViewport.mFirstActivate = true; });
+    trap(Step::ApplyFaceColour, [&] { shell::ApplySystemFaceColour(*this); });
+    trap(Step::SetTitleAndIcon, [&] {
         setWindowTitle(QString::fromLatin1(shell::kProductName));
         setWindowIcon(QIcon(QStringLiteral(":/kelvaron.png")));
     });
     bool cursorFile = false;
     const QString cursorPath = shell::handCursorPath(programFolder);
-    trap(108, [&] { cursorFile = shell::FileExists(cursorPath); });
+    trap(Step::CheckCursorFile, [&] { cursorFile = shell::FileExists(cursorPath); });
     if (cursorFile)
-        trap(110, [&] {
+        trap(Step::LoadCursorFile, [&] {
             try {
                 mCustomPointer = shell::loadCursorFile(cursorPath);
             } catch (const std::exception&) {
@@ -431,14 +431,14 @@ void Form2::Form_Activate() {
 }
 
 void Form2::PushButton1_Click() {
-    Trap trap(locationLabel("Form2", "PushButton1_Click"), mContext.interaction);
-    trap(100, [&] { mViewport.StepZoom(0); });
+    reports::Trap<Procedure::ZoomInButton> trap(mContext.interaction);
+    trap(Step::ZoomIn, [&] { mViewport.StepZoom(0); });
     syncWidgets();
 }
 
 void Form2::PushButton2_Click() {
-    Trap trap(locationLabel("Form2", "PushButton2_Click"), mContext.interaction);
-    trap(100, [&] { mViewport.StepZoom(1); });
+    reports::Trap<Procedure::ZoomOutButton> trap(mContext.interaction);
+    trap(Step::ZoomOut, [&] { mViewport.StepZoom(1); });
     syncWidgets();
 }
 
@@ -485,35 +485,36 @@ void Form2::syncWidgets() {
 // --- Save -------------------------------------------------------------------------
 
 void Form2::PushButton6_Click() {
-    Trap trap(locationLabel("Form2", "PushButton6_Click"), mContext.interaction);
+    reports::Trap<Procedure::SaveButton> trap(mContext.interaction);
     shell::UserInteraction& ui = mContext.interaction;
     QString target;
     std::int16_t answer = 0;
-    trap(106, [&] { CommonDialog1.FileName = QString(); });
-    trap(108, [&] { CommonDialog1.DialogTitle = QStringLiteral("Save File"); });
-    trap(110, [&] { CommonDialog1.Filter = QStringLiteral("Excel Files (*.xls)|*.xls|"); });
-    trap(112, [&] {
+    trap(Step::ClearSaveName, [&] { CommonDialog1.FileName = QString(); });
+    trap(Step::SetSaveTitle, [&] { CommonDialog1.DialogTitle = QStringLiteral("Save File"); });
+    trap(Step::SetSaveFilter,
+         [&] { CommonDialog1.Filter = QStringLiteral("Excel Files (*.xls)|*.xls|"); });
+    trap(Step::AskSaveName, [&] {
         // The dialog asks nothing about overwriting and adds no extension.
         CommonDialog1.FileName = ui.saveFileName(CommonDialog1.DialogTitle, CommonDialog1.Filter,
                                                  CommonDialog1.FileName);
     });
-    trap(114, [&] { target = CommonDialog1.FileName; });
+    trap(Step::TakeSaveName, [&] { target = CommonDialog1.FileName; });
     bool named = false;
-    trap(116, [&] { named = !target.isEmpty(); });
+    trap(Step::CheckNamed, [&] { named = !target.isEmpty(); });
     if (named) {
         bool exists = false;
-        trap(118, [&] { exists = shell::FileExists(target); });
+        trap(Step::CheckTargetExists, [&] { exists = shell::FileExists(target); });
         if (exists) {
-            trap(120, [&] {
+            trap(Step::AskOverwrite, [&] {
                 answer = static_cast<std::int16_t>(
                     ui.messageBox(QStringLiteral("Are you sure you wish to overwrite ") + target +
                                       QStringLiteral(" ?"),
                                   shell::kYesNo));
             });
             bool yes = false;
-            trap(122, [&] { yes = answer == shell::kResultYes; });
+            trap(Step::CheckOverwriteAnswer, [&] { yes = answer == shell::kResultYes; });
             if (yes)
-                trap(124, [&] {
+                trap(Step::MakeTargetWritable, [&] {
                     // The old file is not deleted before the copy: the copy replaces
                     // it in one step once complete, so a failed copy (a full disk)
                     // leaves it as it was. A read-only one is made writable so that
@@ -525,22 +526,22 @@ void Form2::PushButton6_Click() {
                                               QFile::permissions(target) | QFileDevice::WriteOwner);
                 });
         } else {
-            trap(126, [&] { answer = shell::kResultYes; });
+            trap(Step::AnswerYesForNewFile, [&] { answer = shell::kResultYes; });
         }
     }
     bool copy = false;
-    trap(128, [&] { copy = answer == shell::kResultYes; });
-    if (copy) trap(130, [&] { CopyWholeFile(mExcelFile, target); });
-    trap(132, [&] { ui.messageBox(QStringLiteral("Done."), shell::kOkOnly); });
+    trap(Step::CheckCopyAnswer, [&] { copy = answer == shell::kResultYes; });
+    if (copy) trap(Step::CopyWorkbook, [&] { CopyWholeFile(mExcelFile, target); });
+    trap(Step::SayDone, [&] { ui.messageBox(QStringLiteral("Done."), shell::kOkOnly); });
 }
 
 // --- Copy Picture -------------------------------------------------------------------
 
 void Form2::mnuCopyPicture_Click() {
-    Trap trap(locationLabel("Form2", "mnuCopyPicture_Click"), mContext.interaction);
+    reports::Trap<Procedure::CopyPictureMenu> trap(mContext.interaction);
     // The picture as handed over, not the zoomed drawing: pasted elsewhere it
     // has the roster's own size and sharpness.
-    trap(100, [&] {
+    trap(Step::CopyPicture, [&] {
         if (!mPicture.isNull()) QGuiApplication::clipboard()->setImage(mPicture);
     });
 }
@@ -548,18 +549,18 @@ void Form2::mnuCopyPicture_Click() {
 // --- Print and Save as PDF ---------------------------------------------------------
 
 void Form2::mnuPrint_Click() {
-    Trap trap(locationLabel("Form2", "mnuPrint_Click"), mContext.interaction);
-    trap(100, [&] { printWorkbookFile(mExcelFile, mContext.printDialog, this); });
+    reports::Trap<Procedure::PrintMenu> trap(mContext.interaction);
+    trap(Step::PrintWorkbook, [&] { printWorkbookFile(mExcelFile, mContext.printDialog, this); });
 }
 
 void Form2::mnuSaveAsPdf_Click() {
-    Trap trap(locationLabel("Form2", "mnuSaveAsPdf_Click"), mContext.interaction);
-    trap(100, [&] { savePdfAs(mExcelFile, mContext.interaction); });
+    reports::Trap<Procedure::SavePdfMenu> trap(mContext.interaction);
+    trap(Step::SavePdf, [&] { savePdfAs(mExcelFile, mContext.interaction); });
 }
 
 void Form2::mnuSaveAsXlsx_Click() {
-    Trap trap(locationLabel("Form2", "mnuSaveAsXlsx_Click"), mContext.interaction);
-    trap(100, [&] { saveXlsxAs(mExcelFile, mContext.interaction); });
+    reports::Trap<Procedure::SaveXlsxMenu> trap(mContext.interaction);
+    trap(Step::SaveXlsx, [&] { saveXlsxAs(mExcelFile, mContext.interaction); });
 }
 
 void Form2::showPictureMenu(const QPoint& globalPosition) { PictureMenu->popup(globalPosition); }
@@ -567,19 +568,19 @@ void Form2::showPictureMenu(const QPoint& globalPosition) { PictureMenu->popup(g
 // --- Back and close -------------------------------------------------------------
 
 void Form2::PushButton8_Click() {
-    Trap trap(locationLabel("Form2", "PushButton8_Click"), mContext.interaction);
-    trap(102, [&] { shell::RemoveFile(mExcelFile, mContext.interaction); });
-    trap(104, [&] {
+    reports::Trap<Procedure::BackButton> trap(mContext.interaction);
+    trap(Step::RemoveWorkbookOnBack, [&] { shell::RemoveFile(mExcelFile, mContext.interaction); });
+    trap(Step::ShowMainWindow, [&] {
         if (mShowMainWindow) mShowMainWindow();
     });
-    trap(106, [&] { hide(); });
+    trap(Step::HidePreview, [&] { hide(); });
 }
 
 void Form2::Form_QueryUnload() {
-    Trap trap(locationLabel("Form2", "Form_QueryUnload"), mContext.interaction);
-    trap(100, [&] { shell::RemoveFile(mExcelFile, mContext.interaction); });
-    trap(102, [&] { mContext.interaction.processEvents(); });
-    trap(104, [&] { mContext.interaction.processEvents(); });
+    reports::Trap<Procedure::Close> trap(mContext.interaction);
+    trap(Step::RemoveWorkbookOnClose, [&] { shell::RemoveFile(mExcelFile, mContext.interaction); });
+    trap(Step::ProcessEvents, [&] { mContext.interaction.processEvents(); });
+    trap(Step::ProcessEventsAgain, [&] { mContext.interaction.processEvents(); });
 }
 
 void Form2::Form_Unload() {

@@ -5,12 +5,12 @@
 #include <limits>
 #include <stdexcept>
 
-#include "shell/error_trap.h"
+#include "preview/form2_reports.h"
 
 namespace kelvaron::preview {
 
-using shell::locationLabel;
-using shell::Trap;
+using reports::Procedure;
+using reports::Step;
 
 namespace {
 
@@ -169,57 +169,61 @@ void Viewport::handOver(Picture picture, bool grownTable) {
 }
 
 void Viewport::Form_Activate() {
-    Trap trap(locationLabel("Form2", "Form_Activate"), ui_);
+    reports::Trap<Procedure::Activate> trap(ui_);
     bool setUp = false;
-    trap(100, [&] { setUp = mFirstActivate; });
+    trap(Step::ReadFirstActivation, [&] { setUp = mFirstActivate; });
     if (setUp) {
         // Picture1: persistent drawing, auto-size, white background. Only
         // auto-size changes the model: the surface takes its picture's size.
-        trap(104, [] {});
-        trap(106, [&] {
+        trap(Step::KeepPictureDrawn, [] {});
+        trap(Step::AutoSizePicture, [&] {
             if (Picture1.picture.isEmpty()) return;
             Picture1.setWidth(Picture1.picture.width + Picture1.border);
             Picture1.setHeight(Picture1.picture.height + Picture1.border);
         });
-        trap(108, [] {});
+        trap(Step::WhitenPicture, [] {});
         // Zoom_Ori: persistent drawing, hidden, Picture1's outer size, and
         // Picture1's picture.
-        trap(114, [] {});
-        trap(116, [] {});
-        trap(118, [&] { Zoom_Ori.setWidth(Picture1.width); });
-        trap(120, [&] { Zoom_Ori.setHeight(Picture1.height); });
-        trap(122, [&] { Zoom_Ori.picture = Picture1.picture; });
-        trap(124, [&] { mZoom = 1.0f; });
-        trap(126, [&] { mOriWidth = roundToInt32(Zoom_Ori.scaleWidth() - 2.0); });
-        trap(128, [&] { mOriHeight = roundToInt32(Zoom_Ori.scaleHeight() - 2.0); });
-        trap(130, [&] { mPicWidth = floorToInt32(mOriWidth * 1.0); });
-        trap(132, [&] { mPicHeight = floorToInt32(mOriHeight * 1.0); });
-        trap(134, [&] { RedrawImage(); });
-        trap(136, [&] { SetupScrollbars(); });
+        trap(Step::KeepOriginalDrawn, [] {});
+        trap(Step::HideOriginal, [] {});
+        trap(Step::SizeOriginalWidth, [&] { Zoom_Ori.setWidth(Picture1.width); });
+        trap(Step::SizeOriginalHeight, [&] { Zoom_Ori.setHeight(Picture1.height); });
+        trap(Step::CopyOriginalPicture, [&] { Zoom_Ori.picture = Picture1.picture; });
+        trap(Step::ActivateResetZoom, [&] { mZoom = 1.0f; });
+        trap(Step::ActivateTakeOriginalWidth,
+             [&] { mOriWidth = roundToInt32(Zoom_Ori.scaleWidth() - 2.0); });
+        trap(Step::ActivateTakeOriginalHeight,
+             [&] { mOriHeight = roundToInt32(Zoom_Ori.scaleHeight() - 2.0); });
+        trap(Step::ActivateTakePictureWidth, [&] { mPicWidth = floorToInt32(mOriWidth * 1.0); });
+        trap(Step::ActivateTakePictureHeight, [&] { mPicHeight = floorToInt32(mOriHeight * 1.0); });
+        trap(Step::DrawFirstPicture, [&] { RedrawImage(); });
+        trap(Step::SetUpScrollBars, [&] { SetupScrollbars(); });
     }
-    trap(138, [&] { mFirstActivate = false; });
+    trap(Step::ClearFirstActivation, [&] { mFirstActivate = false; });
 }
 
 void Viewport::RedrawImage() {
-    Trap trap(locationLabel("Form2", "RedrawImage"), ui_);
-    trap(100, [&] {
+    reports::Trap<Procedure::Redraw> trap(ui_);
+    trap(Step::ScaleWidth, [&] {
         mPicWidth = floorToInt32(static_cast<double>(mOriWidth) * static_cast<double>(mZoom));
     });
-    trap(102, [&] {
+    trap(Step::ScaleHeight, [&] {
         mPicHeight = floorToInt32(static_cast<double>(mOriHeight) * static_cast<double>(mZoom));
     });
     bool tooLarge = false;
-    trap(104, [&] {
+    trap(Step::CheckDrawLimit, [&] {
         tooLarge = !grown && (mPicWidth >= kMaxDrawWidth || mPicHeight >= kMaxDrawHeight);
     });
     if (tooLarge) {
         // The size limit is no failure: back to 1.0 without drawing, so the
         // screen keeps the last drawn picture and the next step starts at 1.0.
-        trap(124, [&] { mZoom = 1.0f; });
-        trap(126, [&] { mOriWidth = roundToInt32(Zoom_Ori.scaleWidth() - 2.0); });
-        trap(128, [&] { mOriHeight = roundToInt32(Zoom_Ori.scaleHeight() - 2.0); });
-        trap(130, [&] { mPicWidth = floorToInt32(mOriWidth * 1.0); });
-        trap(132, [&] { mPicHeight = floorToInt32(mOriHeight * 1.0); });
+        trap(Step::LimitResetZoom, [&] { mZoom = 1.0f; });
+        trap(Step::LimitTakeOriginalWidth,
+             [&] { mOriWidth = roundToInt32(Zoom_Ori.scaleWidth() - 2.0); });
+        trap(Step::LimitTakeOriginalHeight,
+             [&] { mOriHeight = roundToInt32(Zoom_Ori.scaleHeight() - 2.0); });
+        trap(Step::LimitTakePictureWidth, [&] { mPicWidth = floorToInt32(mOriWidth * 1.0); });
+        trap(Step::LimitTakePictureHeight, [&] { mPicHeight = floorToInt32(mOriHeight * 1.0); });
         return;
     }
     // A grown table keeps the point in the middle of the frame where it is
@@ -229,22 +233,24 @@ void Viewport::RedrawImage() {
     };
     const double middleX = middle(Picture1.left, Picture1.width, Picture2.scaleWidth());
     const double middleY = middle(Picture1.top, Picture1.height, Picture2.scaleHeight());
-    trap(106, [&] { Picture1.picture = {}; });
-    trap(108, [&] { Picture1.setWidth(mPicWidth); });
-    trap(110, [&] { Picture1.setHeight(mPicHeight); });
-    trap(112, [&] {
+    trap(Step::ClearPicture, [&] { Picture1.picture = {}; });
+    trap(Step::SizePictureWidth, [&] { Picture1.setWidth(mPicWidth); });
+    trap(Step::SizePictureHeight, [&] { Picture1.setHeight(mPicHeight); });
+    trap(Step::DrawZoomed, [&] {
         drawing = Drawing{mOriWidth, mOriHeight, mPicWidth, mPicHeight};
         ++drawCount;
     });
-    trap(114, [&] {
+    trap(Step::RestoreDefaultPointer, [&] {
         if (onDefaultPointer) onDefaultPointer();
     });
-    trap(116, [&] { HScroll1.setValue(0); });
-    trap(118, [&] { VScroll1.setValue(0); });
-    trap(120, [&] { HScroll1.setEnabled(Picture2.scaleWidth() < mPicWidth); });
-    trap(122, [&] { VScroll1.setEnabled(Picture2.scaleHeight() < mPicHeight); });
+    trap(Step::ResetHorizontalBar, [&] { HScroll1.setValue(0); });
+    trap(Step::ResetVerticalBar, [&] { VScroll1.setValue(0); });
+    trap(Step::EnableHorizontalBar,
+         [&] { HScroll1.setEnabled(Picture2.scaleWidth() < mPicWidth); });
+    trap(Step::EnableVerticalBar,
+         [&] { VScroll1.setEnabled(Picture2.scaleHeight() < mPicHeight); });
     if (grown)
-        trap(136, [&] {
+        trap(Step::KeepMiddleInView, [&] {
             setUpGrownBar(HScroll1, mHScrollStep, Picture1.width, Picture2.scaleWidth(),
                           Picture2.scaleWidth() / 2.0 - middleX * Picture1.width);
             setUpGrownBar(VScroll1, mVScrollStep, Picture1.height, Picture2.scaleHeight(),
@@ -302,33 +308,33 @@ std::int32_t Viewport::scrollStep(const ScrollBar& bar) const {
 }
 
 void Viewport::picture1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
-    Trap trap(locationLabel("Form2", "picture1_MouseDown"), ui_);
-    trap(100, [&] { mDragStartX = x; });
-    trap(102, [&] { mDragStartY = y; });
+    reports::Trap<Procedure::GrabPicture> trap(ui_);
+    trap(Step::GrabX, [&] { mDragStartX = x; });
+    trap(Step::GrabY, [&] { mDragStartY = y; });
 }
 
 void Viewport::picture1_MouseMove(int buttons, int /*shift*/, float x, float y) {
-    Trap trap(locationLabel("Form2", "picture1_MouseMove"), ui_);
+    reports::Trap<Procedure::DragPicture> trap(ui_);
     bool held = false;
-    trap(100, [&] { held = buttons != 0; });
+    trap(Step::CheckButtonHeld, [&] { held = buttons != 0; });
     if (!held) return;
 
     // Keep the grabbed point under the pointer, but never drag an edge of the
     // picture into the frame: first the upper limit 0, then the lower one.
     float left = 0;
     bool beyond = false;
-    trap(104, [&] { left = Picture1.left - mDragStartX + x; });
-    trap(106, [&] { beyond = left > 0; });
+    trap(Step::DragLeft, [&] { left = Picture1.left - mDragStartX + x; });
+    trap(Step::CheckLeftEdge, [&] { beyond = left > 0; });
     if (beyond) {
-        trap(108, [&] { left = 0; });
+        trap(Step::StopAtLeftEdge, [&] { left = 0; });
     } else {
-        trap(110, [&] {
+        trap(Step::CheckRightEdge, [&] {
             beyond =
                 static_cast<float>(Picture2.scaleWidth()) - static_cast<float>(Picture1.width) >
                 left;
         });
         if (beyond)
-            trap(112, [&] {
+            trap(Step::StopAtRightEdge, [&] {
                 left =
                     static_cast<float>(Picture2.scaleWidth()) - static_cast<float>(Picture1.width);
             });
@@ -336,31 +342,31 @@ void Viewport::picture1_MouseMove(int buttons, int /*shift*/, float x, float y) 
 
     float top = 0;
     beyond = false;
-    trap(114, [&] { top = Picture1.top - mDragStartY + y; });
-    trap(116, [&] { beyond = top > 0; });
+    trap(Step::DragTop, [&] { top = Picture1.top - mDragStartY + y; });
+    trap(Step::CheckTopEdge, [&] { beyond = top > 0; });
     if (beyond) {
-        trap(118, [&] { top = 0; });
+        trap(Step::StopAtTopEdge, [&] { top = 0; });
     } else {
-        trap(120, [&] {
+        trap(Step::CheckBottomEdge, [&] {
             beyond =
                 static_cast<float>(Picture2.scaleHeight()) - static_cast<float>(Picture1.height) >
                 top;
         });
         if (beyond)
-            trap(122, [&] {
+            trap(Step::StopAtBottomEdge, [&] {
                 top = static_cast<float>(Picture2.scaleHeight()) -
                       static_cast<float>(Picture1.height);
             });
     }
 
-    trap(124, [&] {
+    trap(Step::MovePicture, [&] {
         Picture1.left = left;
         Picture1.top = top;
     });
 }
 
 void Viewport::Picture1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
-    Trap trap(locationLabel("Form2", "Picture1_MouseUp"), ui_);
+    reports::Trap<Procedure::ReleasePicture> trap(ui_);
     if (grown) {
         // The bars take the values of the position the drag reached; the
         // picture moves less than a step to that value's place (an edge
@@ -370,20 +376,23 @@ void Viewport::Picture1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, floa
             return static_cast<std::int16_t>(
                 std::clamp(units, 0.0, static_cast<double>(bar.max())));
         };
-        trap(104, [&] {
+        trap(Step::SetGrownHorizontalBar, [&] {
             if (mHScrollStep > 0) HScroll1.setValue(valueAt(Picture1.left, mHScrollStep, HScroll1));
         });
-        trap(106, [&] {
+        trap(Step::SetGrownVerticalBar, [&] {
             if (mVScrollStep > 0) VScroll1.setValue(valueAt(Picture1.top, mVScrollStep, VScroll1));
         });
         return;
     }
     std::int32_t h = 0;
     std::int32_t v = 0;
-    trap(100, [&] { h = scrolledPercent(Picture1.left, Picture1.width, Picture2.width); });
-    trap(102, [&] { v = scrolledPercent(Picture1.top, Picture1.height, Picture2.height); });
-    trap(104, [&] { SetHScrollbarByPercent(HScroll1, roundToInt16(h)); });
-    trap(106, [&] { SetVScrollbarByPercent(VScroll1, roundToInt16(v)); });
+    trap(Step::HorizontalPercent,
+         [&] { h = scrolledPercent(Picture1.left, Picture1.width, Picture2.width); });
+    trap(Step::VerticalPercent,
+         [&] { v = scrolledPercent(Picture1.top, Picture1.height, Picture2.height); });
+    trap(Step::SetHorizontalBarByPercent,
+         [&] { SetHScrollbarByPercent(HScroll1, roundToInt16(h)); });
+    trap(Step::SetVerticalBarByPercent, [&] { SetVScrollbarByPercent(VScroll1, roundToInt16(v)); });
 }
 
 }  // namespace kelvaron::preview

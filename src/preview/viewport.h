@@ -161,7 +161,8 @@ class Viewport {
     // Counts the drawings made, so the window knows when to scale anew.
     int drawCount = 0;
 
-    // RedrawImage's step 114 (the window's pointer back to the default).
+    // RedrawImage's RestoreDefaultPointer step (the window's pointer back to
+    // the default).
     std::function<void()> onDefaultPointer;
 
     // --- Hand-over ------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "spreadsheet/editing.h"
 #include "spreadsheet/formula.h"
 #include "workbook/fill_template.h"
+#include "workbook/generation_reports.h"
 #include "workbook/template_resource.h"
 #include "workbook/workbook_file.h"
 
@@ -18,6 +19,8 @@ namespace kelvaron::workbook {
 
 namespace {
 
+using reports::Procedure;
+using reports::Step;
 using spreadsheet::Error;
 using spreadsheet::Workbook;
 
@@ -28,44 +31,73 @@ spreadsheet::Sheet& activeSheet(std::optional<Workbook>& book) {
 
 }  // namespace
 
-QString generationLabel() { return shell::locationLabel("Invoice", "GenerateReport0"); }
-QString pictureExportLabel() { return shell::locationLabel("Excel1", "saveCellsActivesheet"); }
+QString generationLabel() { return reports::kReports.label(reports::Procedure::GenerateReport); }
+QString pictureExportLabel() { return reports::kReports.label(reports::Procedure::SavePicture); }
+
+namespace {
+
+using GenerationTrap = reports::Trap<Procedure::GenerateReport>;
+
+// The template the options name, else the built-in one.
+std::span<const std::uint8_t> templateOf(const GenerationOptions& options) {
+    return options.templateBytes.empty() ? builtInTemplateBytes() : options.templateBytes;
+}
+
+// The roster written into the opened template, sheet 1 and cell D3
+// selected, and the formulas' results.
+void fillOpenedTemplate(GenerationTrap& trap, std::optional<Workbook>& book,
+                        const roster::Roster& roster, const GenerationOptions& options) {
+    trap(Step::FillTemplate, [&] {
+        fillTemplate(*book, activeSheet(book), roster, options.locale);
+        if (options.paper) setPaper(activeSheet(book), *options.paper);
+    });
+    trap(Step::ActivateFirstSheet, [&] {
+        if (!book) throw Error("Object variable not set: the template is not open");
+        spreadsheet::activateSheet(*book, 0);
+    });
+    trap(Step::SelectStartCell, [&] { spreadsheet::selectCell(activeSheet(book), {2, 3}); });
+    // Formula results (the player count) are brought up to date once, for
+    // the file and the picture alike.
+    if (book) spreadsheet::formula::recalculate(*book);
+}
+
+}  // namespace
+
+Generation fillWorkbook(const roster::Roster& roster, const GenerationOptions& options) {
+    Generation result;
+    GenerationTrap trap(shell::collectInto(result.failures));
+    std::span<const std::uint8_t> templateData;
+    std::optional<Workbook> book;
+    trap(Step::ReadTemplateBytes, [&] { templateData = templateOf(options); });
+    trap(Step::OpenTemplate,
+         [&] { book = openWorkbookBytes(templateData, QStringLiteral("the template")); });
+    fillOpenedTemplate(trap, book, roster, options);
+    if (book && result.succeeded())
+        result.workbook = std::make_shared<const Workbook>(std::move(*book));
+    return result;
+}
 
 Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
                             const GenerationOptions& options) {
     Generation result;
     const shell::TrapReporter reporter = shell::collectInto(result.failures);
-    shell::Trap trap(generationLabel(), reporter);
+    GenerationTrap trap(reporter);
     const QString templateFile = templateFileName(scratchFolder);
     std::span<const std::uint8_t> templateData;
     std::optional<Workbook> book;
 
-    trap(118, [&] {
-        templateData =
-            options.templateBytes.empty() ? builtInTemplateBytes() : options.templateBytes;
-    });
-    trap(120, [&] { shell::WriteBytesToFile(templateData, templateFile); });
-    trap(122, [&] { book = openWorkbookFile(templateFile); });
-    trap(124, [&] {
-        fillTemplate(*book, activeSheet(book), roster, options.locale);
-        if (options.paper) setPaper(activeSheet(book), *options.paper);
-    });
-    trap(126, [&] {
-        if (!book) throw Error("Object variable not set: the template is not open");
-        spreadsheet::activateSheet(*book, 0);
-    });
-    trap(128, [&] { spreadsheet::selectCell(activeSheet(book), {2, 3}); });
-    // Formula results (the player count) are brought up to date once, for
-    // the file and the picture alike.
-    if (book) spreadsheet::formula::recalculate(*book);
+    trap(Step::ReadTemplateBytes, [&] { templateData = templateOf(options); });
+    trap(Step::WriteTemplateFile, [&] { shell::WriteBytesToFile(templateData, templateFile); });
+    trap(Step::OpenTemplate, [&] { book = openWorkbookFile(templateFile); });
+    fillOpenedTemplate(trap, book, roster, options);
     // A fresh name: eight random digits and "dorvik", created exclusively so
     // that no other file or run can have it.
-    trap(154, [&] {
+    trap(Step::ReserveWorkbookName, [&] {
         result.workbookFile = createWorkbookFile(
             scratchFolder, options.random ? options.random : defaultRandomFraction());
     });
     bool saved = false;
-    trap(158, [&] {
+    trap(Step::SaveWorkbook, [&] {
         try {
             if (!book) throw Error("Object variable not set: the template is not open");
             if (result.workbookFile.isEmpty()) throw Error("Cannot save: no file name given");
@@ -82,7 +114,7 @@ Generation generateWorkbook(const roster::Roster& roster, const QString& scratch
     // picture, and the preview opens empty rather than showing a roster it
     // cannot save.
     if (saved) result.workbook = std::make_shared<const Workbook>(std::move(*book));
-    trap(194, [&] { QFile::remove(templateFile); });
+    trap(Step::RemoveTemplateFile, [&] { QFile::remove(templateFile); });
     return result;
 }
 

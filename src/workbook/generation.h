@@ -1,6 +1,6 @@
 #pragma once
 // The generation's first stage: a roster in, the filled roster workbook out,
-// saved under a fresh name in a scratch folder. It shows nothing and asks
+// in memory or saved under a fresh name in a scratch folder. It shows nothing and asks
 // nothing: every failed step comes back in the result with the label and
 // number the user sees in an error report.
 
@@ -54,14 +54,26 @@ struct Generation {
 QString generationLabel();     // "in <project>.Invoice.GenerateReport0 "
 QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
 
-// Generates the roster workbook in `scratchFolder`. The steps, by number:
-// 118 the template's bytes (options.templateBytes, else the built-in ones),
-// 120 written to scratchFolder/template.xlt, 122 opened, 124 filled from
-// `roster` (and set up for options.paper), 126 sheet 1 and 128 cell D3
-// selected, 154 a fresh workbook name reserved, 158 the workbook saved
-// under it (a failed save removes the reserved file), 194 the template
-// file removed. A failed step is recorded and the next one runs. The caller
-// owns the workbook file from here on and removes it.
+// The filled roster workbook in memory, opened from the template
+// (options.templateBytes, else the built-in one); nothing is written. The
+// steps: the template's bytes,
+// opened, filled from `roster` (and set up for options.paper), sheet 1 and
+// cell D3 selected; their labels and numbers are in
+// workbook/generation_reports.h. A failed step is recorded and the next one
+// runs; `workbook` is set when none failed.
+// `workbookFile` stays empty: the commands without a window write their
+// outputs straight from the model.
+Generation fillWorkbook(const roster::Roster& roster, const GenerationOptions& options = {});
+
+// The window's generation: the roster workbook saved under a fresh name in
+// `scratchFolder`, for the preview to save from. The steps: the template's
+// bytes (options.templateBytes, else the built-in ones), written to
+// scratchFolder/template.xlt, opened, filled from `roster` (and set up for
+// options.paper), sheet 1 and cell D3 selected, a fresh workbook name
+// reserved, the workbook saved under it (a failed save removes the reserved
+// file), the template file removed; their labels and numbers are in
+// workbook/generation_reports.h. A failed step is recorded and the next one
+// runs. The caller owns the workbook file from here on and removes it.
 Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
                             const GenerationOptions& options = {});
 

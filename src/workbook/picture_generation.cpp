@@ -7,12 +7,15 @@
 #include "shell/file_helpers.h"
 #include "spreadsheet/render.h"
 #include "spreadsheet/render_file.h"
+#include "workbook/generation_reports.h"
 #include "workbook/roster_pdf.h"
 
 namespace kelvaron::workbook {
 
 namespace {
 
+using reports::Procedure;
+using reports::Step;
 using spreadsheet::Error;
 using spreadsheet::Workbook;
 
@@ -32,17 +35,18 @@ SheetPicture layOutPicture(Generation& generation) {
     const Workbook& book = *owner->book;
     // The picture of the sheet's used range, from A1: nothing is laid out
     // when the used range ends in row 1 or column A.
-    shell::Trap trap(pictureExportLabel(), shell::collectInto(generation.failures));
+    reports::Trap<Procedure::SavePicture> trap(shell::collectInto(generation.failures));
     const spreadsheet::Sheet* sheet = nullptr;
     std::optional<spreadsheet::Range> used;
-    trap(100, [&] { sheet = &book.sheets().at(static_cast<std::size_t>(book.activeSheet)); });
-    trap(102, [&] {
+    trap(Step::FindActiveSheet,
+         [&] { sheet = &book.sheets().at(static_cast<std::size_t>(book.activeSheet)); });
+    trap(Step::FindUsedRange, [&] {
         if (!sheet) throw Error("Object variable not set: no active sheet");
         used = sheet->usedRange();
     });
-    if (!used || used->lastRow < 1 || used->lastCol < 1) return nullptr;  // 106
+    if (!used || used->lastRow < 1 || used->lastCol < 1) return nullptr;
     SheetPicture laidOut;
-    trap(110, [&] {
+    trap(Step::LayOutPicture, [&] {
         if (const std::optional<spreadsheet::Range> area = spreadsheet::pictureRange(*sheet)) {
             owner->picture.emplace(book, *sheet, *area);
             if (!owner->picture->isNull()) laidOut = SheetPicture(owner, &*owner->picture);
@@ -58,8 +62,8 @@ QImage drawPicture(const SheetPicture& picture, Generation& generation) {
     if (!picture) return QImage();
     QImage image = picture->image();
     if (image.isNull()) {
-        shell::Trap trap(pictureExportLabel(), shell::collectInto(generation.failures));
-        trap(110, [&] {
+        reports::Trap<Procedure::SavePicture> trap(shell::collectInto(generation.failures));
+        trap(Step::DrawPictureImage, [&] {
             throw Error("Cannot draw a picture of " + std::to_string(picture->size().width()) +
                         " x " + std::to_string(picture->size().height()) +
                         " pixels: there is not enough memory");

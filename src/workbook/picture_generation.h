@@ -25,9 +25,8 @@ namespace kelvaron::workbook {
 // draws. Drawing is const: one thread at a time per picture.
 using SheetPicture = std::shared_ptr<const spreadsheet::RangePicture>;
 
-// Lays out the picture of the generation's saved workbook (steps 100 to 110
-// of the picture export); a failed step goes into the generation's
-// failures. Null without a saved workbook, or when a step failed.
+// Lays out the picture of the generation's saved workbook; a failed step
+// goes into the generation's failures. Null without a saved workbook, or when a step failed.
 SheetPicture layOutPicture(Generation& generation);
 
 // The whole picture in one image; a null image (and a failure under step

@@ -265,7 +265,8 @@ TEST_F(ImportExportTest, ExportWritesOurCsvThatImportsBack) {
     ui.saveNames = {folder.filePath("no-such-folder/out.csv")};
     mainwindow::exportPlayers(window, ui);
     ASSERT_EQ(ui.errorReports().size(), 1u);
-    EXPECT_TRUE(ui.errorReports()[0].text.contains("mnuExportPlayers_Click"));
+    EXPECT_TRUE(ui.errorReports()[0].text.contains(
+        "\r\nin Kelvaron2021/08/31.Form1.mnuExportPlayers_Click at line 104\r\r"));
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "fake_user_interaction.h"
@@ -350,6 +351,20 @@ TEST_F(PanningTest, PercentBeyond16BitsIsReportedAndTheBarKept) {
     EXPECT_TRUE(
         reports()[0].startsWith("in Kelvaron2021/08/31.Form2.Picture1_MouseUp at line 104\r\r"));
     EXPECT_EQ(v.HScroll1.value(), 1);
+}
+
+TEST_F(ViewportTest, AFailureInsideANestedProcedureIsReportedWithThatProceduresLabel) {
+    // The drawing's pointer reset fails: RedrawImage reports it, whether the
+    // first activation or a zoom step called it, and the caller goes on.
+    v.onDefaultPointer = [] { throw std::runtime_error("no pointer"); };
+    setUpWithWorkingSize(12000, 9000);
+    v.StepZoom(0);
+    const QString expected =
+        QStringLiteral("no pointer\r\nin Kelvaron2021/08/31.Form2.RedrawImage at line 114\r\r");
+    ASSERT_EQ(ui.errorReports().size(), 2u);
+    for (const auto& report : ui.errorReports()) EXPECT_TRUE(report.text.startsWith(expected));
+    EXPECT_FALSE(v.mFirstActivate);
+    EXPECT_FLOAT_EQ(v.mZoom, 1.0f + preview::kZoomStep);
 }
 
 // --- Hand-overs ---------------------------------------------------------------

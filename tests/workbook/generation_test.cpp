@@ -11,6 +11,7 @@
 
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/render.h"
+#include "workbook/generation_reports.h"
 #include "workbook/picture_generation.h"
 #include "workbook_test_support.h"
 
@@ -156,6 +157,9 @@ TEST_F(Generation, EveryStepAfterAFailureStillRunsAndIsReportedByNumber) {
         EXPECT_EQ(report.label, "in Kelvaron2021/08/31.Invoice.GenerateReport0 ") << report.line;
     EXPECT_EQ(workbook::generationLabel(), "in Kelvaron2021/08/31.Invoice.GenerateReport0 ");
     EXPECT_EQ(workbook::pictureExportLabel(), "in Kelvaron2021/08/31.Excel1.saveCellsActivesheet ");
+    // Laying out and drawing the picture share one number; nothing else does.
+    EXPECT_EQ(workbook::reports::kReports.sharedLines(),
+              (std::vector<std::pair<QString, int>>{{workbook::pictureExportLabel(), 110}}));
     ASSERT_FALSE(generation.failures.empty());
     EXPECT_TRUE(generation.failures[0].description.contains(missing))
         << generation.failures[0].description.toStdString();
