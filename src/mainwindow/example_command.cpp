@@ -13,12 +13,12 @@ void loadExampleRoster(RosterWindow& window) { loadExampleRoster(window, roster:
 
 void loadExampleRoster(RosterWindow& window, int year) {
     shell::Trap trap(shell::locationLabel("Form1", "PushButton7_Click"));
-    PlayerTable& table = window.playerTable();
+    PlayerGridModel& players = window.playerModel();
     const roster::Roster example = roster::exampleRoster(year);
     // Every row is stored and read back at the next start: the list grows
     // no longer than that.
     const qsizetype rows =
-        std::ranges::count_if(roster::playersOf(table),
+        std::ranges::count_if(players.players(),
                               [](const roster::Player& p) { return !roster::isBlankPlayer(p); }) +
         static_cast<qsizetype>(example.players.size());
     if (rows > roster::kMaxPlayerRows) {
@@ -33,29 +33,29 @@ void loadExampleRoster(RosterWindow& window, int year) {
         line += 2;
     }
 
-    // The blank-row sweep: every row is examined once, in order; a blank row
-    // is deleted, and the next move leaves the deleted row for the one after.
-    trap(112, [&] { table.moveFirst(); });
-    const int rowCount = table.recordCount();
-    for (int r = 0; r < rowCount; ++r) {
-        bool blank = true;
-        trap(116, [&] {
-            for (int f = 0; f < table.fieldCount() && blank && table.hasCurrentRow(); ++f)
-                if (!roster::isBlankCell(table.value(f))) blank = false;
-        });
-        if (blank && table.hasCurrentRow()) trap(126, [&] { table.deleteCurrent(); });
-        if (!table.isEOF()) trap(130, [&] { table.moveNext(); });
+    // The blank rows go, each run of them at once; the filled rows keep their order.
+    for (int r = players.playerCount() - 1; r >= 0;) {
+        if (!roster::isBlankPlayer(players.players()[static_cast<std::size_t>(r)])) {
+            --r;
+            continue;
+        }
+        int first = r;
+        while (first > 0 &&
+               roster::isBlankPlayer(players.players()[static_cast<std::size_t>(first - 1)]))
+            --first;
+        trap(126, [&] { players.removePlayers(first, r - first + 1); });
+        r = first - 1;
     }
-    if (!table.isEOF() && !table.isBOF()) trap(134, [&] { table.moveFirst(); });
 
+    // The example players follow; the last one appended is the current row.
     line = 136;
     for (const roster::Player& player : example.players) {
-        trap(line, [&] { table.addNew(); });
-        for (int f = 0; f < roster::Player::kFieldCount; ++f)
-            trap(line + 2 + 2 * f, [&] { table.setValue(f, player.field(f)); });
+        trap(line, [&] {
+            players.insertPlayers(players.playerCount(), {player});
+            window.setCurrentRow(players.playerCount() - 1);
+        });
         line += 12;
     }
-    trap(172, [&] { window.bindGrid(); });
 }
 
 }  // namespace kelvaron::mainwindow

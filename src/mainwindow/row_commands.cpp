@@ -1,8 +1,6 @@
 #include "mainwindow/row_commands.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 #include <vector>
 
 #include "roster/roster_persistence.h"
@@ -13,7 +11,6 @@ namespace kelvaron::mainwindow {
 
 namespace {
 
-using roster::FieldValue;
 using shell::Trap;
 
 // Style of the row commands' questions: Yes/No with No as the default button.
@@ -28,33 +25,26 @@ bool step(Trap& trap, int line, Statement&& statement) {
     return trap.failures() == before;
 }
 
-// One row of the insert buffer: five cells, each a text or nothing (null).
-// A number 0 is kept as the text "0" it becomes in the table.
-using BufferRow = std::array<FieldValue, PlayerTable::kStandardFieldCount>;
-
-int copiedFieldCount(const PlayerTable& table) {
-    return std::min(table.fieldCount(), PlayerTable::kStandardFieldCount);
-}
-
 }  // namespace
 
-// Delete Selected Row. Without a current row (empty table, position past the
-// last row or before the first, a row just deleted) nothing is asked and
-// nothing deleted: the user is told there is no selected row. "Row deleted."
-// is shown only when the row was really deleted. Afterwards the row that took
-// the deleted one's place is the current row.
+// Delete Selected Row. Without a current row (empty grid, no row selected)
+// nothing is asked and nothing deleted: the user is told there is no selected
+// row. The row asked about is the row deleted; "Row deleted." is shown only
+// when it really was. Afterwards the row that took the deleted one's place
+// (the last row when the deleted one was last) is the current row.
 void deleteSelectedRow(RosterWindow& window) {
     shell::UserInteraction& ui = shell::userInteraction();
     Trap trap(shell::locationLabel("Form1", "PushButton1_Click"), ui);
-    PlayerTable& table = window.playerTable();
+    PlayerGridModel& players = window.playerModel();
 
+    const int row = window.currentRow();
     bool confirmed = false;
     trap(100, [&] {
-        if (!table.hasCurrentRow()) {
+        if (row < 0) {
             ui.messageBox(QStringLiteral("There is no selected row to delete."), shell::kOkOnly);
             return;
         }
-        const QString name = table.value(0).value_or(QString());
+        const QString name = players.field(row, 0).value_or(QString());
         confirmed = ui.messageBox(QStringLiteral("Do you really want delete this row ?\r\n(") +
                                       name + QStringLiteral(")"),
                                   kQuestionStyle, kQuestionTitle) == shell::kResultYes;
@@ -63,84 +53,39 @@ void deleteSelectedRow(RosterWindow& window) {
 
     trap(102, [&] { window.freezeRedraw(); });
     const bool deleted = step(trap, 104, [&] {
-        table.deleteCurrent();
-        // The row below the deleted one (the last row when the deleted one was
-        // last) becomes the current row: the one the grid highlights is the
-        // one the next Delete or Insert acts on.
-        if (table.recordCount() > 0)
-            table.setPosition(std::min(table.position(), table.recordCount() - 1));
+        players.removePlayers(row, 1);
+        // The row the grid highlights is the one the next Delete or Insert acts on.
+        window.setCurrentRow(std::min(row, players.playerCount() - 1));
     });
     trap(106, [&] { window.resumeRedraw(); });
     if (deleted) trap(108, [&] { ui.messageBox(QStringLiteral("Row deleted."), shell::kOkOnly); });
 }
 
-// Insert Below Selected Row. The table appends rows only at its end, so the
-// whole table is rewritten through a buffer with the new row below the
-// selected one. The buffer grows with the table, so tables of any length are
-// handled. Without a current row (empty table, position past the last row or
-// before the first, a row just deleted) the new row is appended at the end.
-// Either way the new row becomes the current row.
+// Insert Below Selected Row: a row with an empty name and the birth date "0"
+// below the current row, or at the end when there is no current row. Either
+// way the new row becomes the current row.
 void insertRowBelowSelection(RosterWindow& window) {
     Trap trap(shell::locationLabel("Form1", "PushButton2_Click"));
-    PlayerTable& table = window.playerTable();
-    const int fields = copiedFieldCount(table);
+    PlayerGridModel& players = window.playerModel();
     // Every row is stored and read back at the next start: the list grows
     // no longer than that.
-    if (table.recordCount() >= roster::kMaxPlayerRows) {
-        shell::userInteraction().messageBox(roster::tooManyRowsMessage(table.recordCount() + 1),
+    if (players.playerCount() >= roster::kMaxPlayerRows) {
+        shell::userInteraction().messageBox(roster::tooManyRowsMessage(players.playerCount() + 1),
                                             shell::kIconWarning | shell::kOkOnly);
         return;
     }
 
-    std::vector<BufferRow> buffer;
-    auto copyCurrentRow = [&](int firstLine) {
-        buffer.emplace_back();
-        for (int f = 0; f < fields; ++f)
-            trap(firstLine + 2 * f, [&] { buffer.back()[f] = table.value(f); });
-    };
-    // Moves on in a copy loop; false ends the loop when the move failed, so a
-    // failing table can never keep the loop going.
-    auto moveOn = [&](int line) { return step(trap, line, [&] { table.moveNext(); }); };
-
-    std::optional<PlayerTable::Bookmark> selected;
-    trap(100, [&] {
-        if (table.hasCurrentRow()) selected = table.bookmark();
-    });
-    trap(102, [&] { table.moveFirst(); });
-
-    // The rows above the selected one (all rows when none is selected).
-    while (table.hasCurrentRow() && (!selected || table.bookmark() != *selected)) {
-        copyCurrentRow(110);
-        if (!moveOn(120)) break;
-    }
-    // The selected row, then the new row below it.
-    const bool onSelected = selected && table.hasCurrentRow() && table.bookmark() == *selected;
-    if (onSelected) copyCurrentRow(124);
-    const int p = static_cast<int>(buffer.size());
-    if (onSelected) trap(136, [&] { table.moveNext(); });
-    BufferRow newRow;
-    newRow[0] = QString();
-    newRow[1] = QStringLiteral("0");
-    buffer.push_back(newRow);
-    // The rows below the selected one.
-    while (onSelected && table.hasCurrentRow()) {
-        copyCurrentRow(148);
-        if (!moveOn(158)) break;
-    }
-
-    trap(160, [&] { table.addNew(); });
-    trap(164, [&] { table.moveFirst(); });
-    for (const BufferRow& row : buffer) {
-        if (!table.hasCurrentRow()) break;
-        for (int f = 0; f < fields; ++f) trap(172 + 2 * f, [&] { table.setValue(f, row[f]); });
-        if (!moveOn(184)) break;
-    }
-    trap(186, [&] { table.moveFirst(); });
-    trap(188, [&] { table.move(p); });
+    const int current = window.currentRow();
+    const int row = current >= 0 ? current + 1 : players.playerCount();
+    roster::Player inserted;
+    inserted.name = QString();
+    inserted.birthdate = QStringLiteral("0");
+    trap(160, [&] { players.insertPlayers(row, {inserted}); });
+    trap(188, [&] { window.setCurrentRow(row); });
 }
 
-// Delete All: a fresh standard table of 16 rows of empty text in place of the
-// current one; the boxes keep their texts.
+// Delete All: 16 rows of empty text in place of every row, the first one
+// current; the boxes keep their texts.
 void deleteAllRows(RosterWindow& window) {
     shell::UserInteraction& ui = shell::userInteraction();
     Trap trap(shell::locationLabel("Form1", "PushButton3_Click"), ui);
@@ -152,21 +97,10 @@ void deleteAllRows(RosterWindow& window) {
     });
     if (!confirmed) return;
 
-    PlayerTable table;
-    const QStringList& names = PlayerTable::standardFieldNames();
-    for (int f = 0; f < names.size(); ++f) trap(104 + 2 * f, [&] { table.appendField(names[f]); });
-    trap(116, [&] { table.open(); });
-    for (int r = 0; r < 16; ++r) {
-        trap(120, [&] { table.addNew(); });
-        for (int f = 0; f < names.size(); ++f)
-            trap(122 + 2 * f, [&] { table.setValue(f, QString()); });
-    }
-    trap(132, [&] { table.moveFirst(); });
-    // The new table takes the old one's place once it is built, so the grid
-    // never sees a half-built table.
+    const roster::Player empty{QString(), QString(), QString(), QString(), QString()};
     trap(134, [&] {
-        window.replacePlayerTable(std::move(table));
-        window.bindGrid();
+        window.playerModel().setPlayers(std::vector<roster::Player>(16, empty));
+        window.setCurrentRow(0);
     });
     for (int c = 0; c < 5; ++c)
         trap(136 + 2 * c, [&] { window.setColumnWidth(c, kColumnWidthsTwips[c]); });
