@@ -7,8 +7,8 @@
 // (and with them the system locale) are made on the main thread before any
 // worker starts; the template is a constant byte block; the font
 // substitutions are made once; the renderer's fonts are per thread and its
-// parsed number formats thread-local; each generation draws its workbook
-// name from a generator of its own, in a scratch folder of its own.
+// parsed number formats thread-local; each generation fills a workbook of
+// its own in memory.
 
 #include <signal.h>
 #include <unistd.h>
@@ -255,7 +255,7 @@ std::optional<int> readLeagueSheets(BatchOptions& options, QStringList& failures
 }
 
 // For the life of a run, SIGINT and SIGTERM stop it after the rosters in
-// progress, so no scratch folder or half-made output is left behind; a
+// progress, so no half-made output is left behind; a
 // second signal ends the process at once. An interrupt that was ignored
 // when the process started (a background job of a script) stays ignored.
 class StopOnSignal {
@@ -318,8 +318,8 @@ RosterOutcome runOne(const BatchRoster& batchRoster, const TeamDetails& details,
             outcome.failure << prefix + trapReportText(step);
         outcome.failure << prefix + failed->file + QStringLiteral(": ") + failed->reason;
     } catch (const std::exception& e) {
-        // Out of memory too: this roster fails, its scratch folder gone
-        // with the stack, and the others go on.
+        // Out of memory too: this roster fails, what it made gone with the
+        // stack, and the others go on.
         outcome.failure << prefix + failureText(e);
     }
     return outcome;

@@ -213,8 +213,8 @@ int runGenerateCommand(const std::vector<std::string>& args) {
     try {
         return generate(options);
     } catch (const std::bad_alloc& e) {
-        // Everything the run made is gone with the stack: its scratch
-        // folder, and no output was put in place.
+        // Everything the run made is gone with the stack, and no output
+        // was put in place.
         printLine(QStringLiteral("kelvaron generate: ") + failureText(e));
         return kExitFailure;
     }

@@ -1,11 +1,11 @@
 #include "app/headless_outputs.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <new>
 #include <span>
 
 #include "shell/file_writing.h"
+#include "spreadsheet/biff8.h"
 #include "spreadsheet/model.h"
 #include "spreadsheet/render.h"
 #include "spreadsheet/xlsx_write.h"
@@ -41,19 +41,16 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
     QString making;
     try {
         if (!outputs.workbook.isEmpty() && isXlsxFileName(outputs.workbook)) {
-            // The .xlsx is written from the workbook the .xls was saved from.
             making = outputs.workbook;
-            if (!generation.workbook) throw spreadsheet::Error("the workbook was not saved");
+            if (!generation.workbook) throw spreadsheet::Error("the workbook was not filled");
             const std::vector<std::uint8_t> bytes =
                 spreadsheet::xlsx::writeWorkbook(*generation.workbook);
             files.add(outputs.workbook, bytes, /*syncToDisk=*/true);
         } else if (!outputs.workbook.isEmpty()) {
-            QFile workbookFile(generation.workbookFile);
-            if (!workbookFile.open(QIODevice::ReadOnly))
-                return OutputFailure{generation.workbookFile, workbookFile.errorString()};
-            const QByteArray bytes = workbookFile.readAll();
             making = outputs.workbook;
-            files.add(outputs.workbook, bytesOf(bytes), /*syncToDisk=*/true);
+            if (!generation.workbook) throw spreadsheet::Error("the workbook was not filled");
+            files.add(outputs.workbook, spreadsheet::biff8::writeWorkbook(*generation.workbook),
+                      /*syncToDisk=*/true);
         }
         if (!outputs.pdf.isEmpty()) {
             making = outputs.pdf;

@@ -27,7 +27,7 @@ struct OutputFailure {
 
 // Makes every output asked for from a generation that succeeded (the
 // picture from its layout, encoded by its file's extension; the PDF printed
-// from the saved workbook and titled with the team name), each written
+// from the filled workbook and titled with the team name), each written
 // whole beside its target first; then puts them all in place. Every output
 // is written or none is: when one cannot be made or placed, those already
 // placed are taken back (a new file removed, a replaced one restored). The

@@ -8,7 +8,6 @@
 #include "shell/display_text.h"
 #include "shell/user_interaction.h"
 #include "workbook/picture_generation.h"
-#include "workbook/scratch_files.h"
 
 namespace kelvaron::app {
 
@@ -40,8 +39,6 @@ struct HeadlessSession::State {
 
 HeadlessSession::HeadlessSession(bool drawing) : state_(std::make_unique<State>()) {
     qInstallMessageHandler(quietMessageHandler);
-    // What killed runs left in the temporary folder goes now.
-    workbook::removeAbandonedScratchFolders();
     shell::setUserInteraction(&state_->interaction);
     if (QCoreApplication::instance()) return;  // a test's application
     static int argc = 1;
@@ -88,11 +85,7 @@ QString importSummaryText(const roster::ImportSummary& summary) {
 std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
                                                 const HeadlessOutputs& outputs,
                                                 const workbook::GenerationOptions& options) {
-    const workbook::PrivateFolder folder;
-    if (!folder.isValid())
-        return HeadlessFailure{workbook::temporaryFolder(), folder.errorString(), {}};
-
-    workbook::Generation generation = workbook::generateWorkbook(roster, folder.path(), options);
+    workbook::Generation generation = workbook::fillWorkbook(roster, options);
     workbook::SheetPicture picture;
     if (generation.succeeded() && !outputs.picture.isEmpty())
         picture = workbook::layOutPicture(generation);

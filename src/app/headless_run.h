@@ -60,10 +60,9 @@ struct HeadlessFailure {
     std::vector<shell::TrapReport> steps;
 };
 
-// One roster through the stages, in a private folder inside the temporary
-// folder that goes with everything in it at the end: the workbook
-// generated, the picture laid out when one is wanted, the outputs written
-// (each whole or not at all). What went wrong otherwise. Runs on several
+// One roster through the stages: the workbook filled in memory, the picture
+// laid out when one is wanted, the outputs written straight from them (each
+// whole or not at all); nothing goes through the temporary folder. What went wrong otherwise. Runs on several
 // threads at once are safe once the session exists.
 std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
                                                 const HeadlessOutputs& outputs,

@@ -31,18 +31,12 @@ spreadsheet::Sheet& activeSheet(std::optional<Workbook>& book) {
 QString generationLabel() { return shell::locationLabel("Invoice", "GenerateReport0"); }
 QString pictureExportLabel() { return shell::locationLabel("Excel1", "saveCellsActivesheet"); }
 
-Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
-                            const GenerationOptions& options) {
-    Generation result;
-    const shell::TrapReporter reporter = shell::collectInto(result.failures);
-    shell::Trap trap(generationLabel(), reporter);
-    const QString templateFile = templateFileName(scratchFolder);
-    std::span<const std::uint8_t> templateData;
-    std::optional<Workbook> book;
+namespace {
 
-    trap(118, [&] { templateData = templateBytes(); });
-    trap(120, [&] { shell::WriteBytesToFile(templateData, templateFile); });
-    trap(122, [&] { book = openWorkbookFile(templateFile); });
+// Steps 124 to 128 and the formulas' results: the roster written into the
+// opened template, sheet 1 and cell D3 selected.
+void fillOpenedTemplate(shell::Trap& trap, std::optional<Workbook>& book,
+                        const roster::Roster& roster, const GenerationOptions& options) {
     trap(124, [&] {
         fillTemplate(*book, activeSheet(book), roster, options.locale);
         if (options.paper) setPaper(activeSheet(book), *options.paper);
@@ -55,6 +49,35 @@ Generation generateWorkbook(const roster::Roster& roster, const QString& scratch
     // Formula results (the player count) are brought up to date once, for
     // the file and the picture alike.
     if (book) spreadsheet::formula::recalculate(*book);
+}
+
+}  // namespace
+
+Generation fillWorkbook(const roster::Roster& roster, const GenerationOptions& options) {
+    Generation result;
+    shell::Trap trap(generationLabel(), shell::collectInto(result.failures));
+    std::span<const std::uint8_t> templateData;
+    std::optional<Workbook> book;
+    trap(118, [&] { templateData = templateBytes(); });
+    trap(122, [&] { book = openWorkbookBytes(templateData, QStringLiteral("the template")); });
+    fillOpenedTemplate(trap, book, roster, options);
+    if (book && result.succeeded()) result.workbook = std::make_shared<const Workbook>(std::move(*book));
+    return result;
+}
+
+Generation generateWorkbook(const roster::Roster& roster, const QString& scratchFolder,
+                            const GenerationOptions& options) {
+    Generation result;
+    const shell::TrapReporter reporter = shell::collectInto(result.failures);
+    shell::Trap trap(generationLabel(), reporter);
+    const QString templateFile = templateFileName(scratchFolder);
+    std::span<const std::uint8_t> templateData;
+    std::optional<Workbook> book;
+
+    trap(118, [&] { templateData = templateBytes(); });
+    trap(120, [&] { shell::WriteBytesToFile(templateData, templateFile); });
+    trap(122, [&] { book = openWorkbookFile(templateFile); });
+    fillOpenedTemplate(trap, book, roster, options);
     // A fresh name: eight random digits and "dorvik", created exclusively so
     // that no other file or run can have it.
     trap(154, [&] {

@@ -1,6 +1,6 @@
 #pragma once
 // The generation's first stage: a roster in, the filled roster workbook out,
-// saved under a fresh name in a scratch folder. It shows nothing and asks
+// in memory or saved under a fresh name in a scratch folder. It shows nothing and asks
 // nothing: every failed step comes back in the result with the label and
 // number the user sees in an error report.
 
@@ -49,7 +49,17 @@ struct Generation {
 QString generationLabel();     // "in <project>.Invoice.GenerateReport0 "
 QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
 
-// Generates the roster workbook in `scratchFolder`. The steps, by number:
+// The filled roster workbook in memory, opened from the template the
+// program carries; nothing is written. The steps, by number: 118 the
+// template's bytes, 122 opened, 124 filled from `roster` (and set up for
+// options.paper), 126 sheet 1 and 128 cell D3 selected. A failed step is
+// recorded and the next one runs; `workbook` is set when none failed.
+// `workbookFile` stays empty: the commands without a window write their
+// outputs straight from the model.
+Generation fillWorkbook(const roster::Roster& roster, const GenerationOptions& options = {});
+
+// The window's generation: the roster workbook saved under a fresh name in
+// `scratchFolder`, for the preview to save from. The steps, by number:
 // 118 the template's bytes, 120 written to scratchFolder/template.xlt,
 // 122 opened, 124 filled from `roster` (and set up for options.paper),
 // 126 sheet 1 and 128 cell D3

@@ -26,18 +26,23 @@ spreadsheet::Workbook openWorkbookFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error("Cannot open " + name + ": " + file.errorString().toStdString());
+    return openWorkbookBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                       static_cast<std::size_t>(bytes.size())),
+                             path);
+}
+
+spreadsheet::Workbook openWorkbookBytes(std::span<const std::uint8_t> bytes, const QString& name) {
+    const std::string shown = name.toStdString();
     Workbook book;
     try {
-        book = spreadsheet::biff8::readWorkbook(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())));
+        book = spreadsheet::biff8::readWorkbook(bytes);
     } catch (const std::exception& e) {
         std::string reason = e.what();
         const std::string prefix = "Not a workbook: ";
         if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
-        throw Error("Not a workbook: " + name + " (" + reason + ")");
+        throw Error("Not a workbook: " + shown + " (" + reason + ")");
     }
-    if (book.sheets().empty()) throw Error("Not a workbook: " + name + " (it has no sheets)");
+    if (book.sheets().empty()) throw Error("Not a workbook: " + shown + " (it has no sheets)");
     if (book.activeSheet < 0 || book.activeSheet >= static_cast<int>(book.sheets().size()))
         book.activeSheet = 0;
     return book;

@@ -3,6 +3,8 @@
 // same workbook as an .xlsx file.
 
 #include <QString>
+#include <cstdint>
+#include <span>
 
 #include "spreadsheet/model.h"
 
@@ -11,6 +13,9 @@ namespace kelvaron::workbook {
 // Reads a 97-2003 workbook file. Throws spreadsheet::Error "File not found:
 // <path>" or "Not a workbook: <path> (<reason>)".
 spreadsheet::Workbook openWorkbookFile(const QString& path);
+
+// The same for a workbook already in memory; `name` names it in a failure.
+spreadsheet::Workbook openWorkbookBytes(std::span<const std::uint8_t> bytes, const QString& name);
 
 // Writes the workbook whole to `path`, written beside it and renamed over
 // it. Throws spreadsheet::Error "Cannot save <path>: <reason>".

@@ -169,10 +169,12 @@ TEST_F(Faults, MissingTemporaryFolderIsReportedAndNothingIsCreated) {
         << generation.failures[0].description.toStdString();
     EXPECT_FALSE(QFileInfo::exists(missing));
 
+    // The command without a window needs no temporary folder: it writes its
+    // output and creates nothing there.
     useTemp(missing);
     const QString output = scratch.filePath(QStringLiteral("out.xls"));
-    EXPECT_EQ(generateHeadless(output), 1);
-    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_EQ(generateHeadless(output), 0);
+    EXPECT_TRUE(QFileInfo::exists(output));
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -197,8 +199,8 @@ TEST_F(Faults, ReadOnlyTemporaryFolderIsReportedAndStaysEmpty) {
 
     useTemp(folder);
     const QString output = scratch.filePath(QStringLiteral("out.xls"));
-    EXPECT_EQ(generateHeadless(output), 1);
-    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_EQ(generateHeadless(output), 0);
+    EXPECT_TRUE(QFileInfo::exists(output));
     EXPECT_TRUE(filesIn(folder).isEmpty());
     if (!mount) ::chmod(folder.toLocal8Bit().constData(), 0755);
 }
