@@ -39,7 +39,7 @@ void exportPlayers(RosterWindow& window) {
     std::vector<roster::Player> players;
     QByteArray bytes;
     trap(Step::CollectExportedPlayers, [&] {
-        players = roster::playersOf(window.playerTable());
+        players = window.players();
         std::erase_if(players, roster::isBlankPlayer);
         bytes = roster::playersCsv(players);
     });
