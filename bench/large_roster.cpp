@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "bench_roster.h"
-#include "mainwindow/player_table_model.h"
+#include "mainwindow/player_grid_model.h"
 #include "qt_benchmark_main.h"
 #include "roster/roster.h"
 #include "roster/roster_persistence.h"
@@ -56,8 +56,8 @@ BENCHMARK(BM_StoreSaveAndLoad)->Arg(27)->Arg(1000)->Arg(10000)->Unit(benchmark::
 // One screenful of the grid (30 rows, both roles the view asks for) at the
 // bottom of the table, and one edit.
 void BM_GridScreenfulAndEdit(benchmark::State& state) {
-    roster::PlayerTable t = roster::tableOf(rosterOf(static_cast<int>(state.range(0))).players);
-    mainwindow::PlayerTableModel model(t);
+    mainwindow::PlayerGridModel model;
+    model.setPlayers(rosterOf(static_cast<int>(state.range(0))).players);
     const int last = model.rowCount() - 1;
     int n = 0;
     for (auto _ : state) {

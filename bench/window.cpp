@@ -91,8 +91,8 @@ void BM_AutosaveAtTheTimer(benchmark::State& state) {
     form.autosaveNow();
     int n = 0;
     for (auto _ : state) {
-        form.playerTableModel().setData(form.playerTableModel().index(0, 0),
-                                        QStringLiteral("Typed %1").arg(++n));
+        form.playerModel().setData(form.playerModel().index(0, 0),
+                                   QStringLiteral("Typed %1").arg(++n));
         form.autosaveNow();
     }
 }

@@ -14,12 +14,12 @@ using reports::Step;
 
 void loadExampleRoster(RosterWindow& window, shell::UserInteraction& ui, int year) {
     reports::Trap<Procedure::ExampleButton> trap(ui);
-    PlayerTable& table = window.playerTable();
+    PlayerGridModel& players = window.playerModel();
     const roster::Roster example = roster::exampleRoster(year);
     // Every row is stored and read back at the next start: the list grows
     // no longer than that.
     const qsizetype rows =
-        std::ranges::count_if(roster::playersOf(table),
+        std::ranges::count_if(players.players(),
                               [](const roster::Player& p) { return !roster::isBlankPlayer(p); }) +
         static_cast<qsizetype>(example.players.size());
     if (rows > roster::kMaxPlayerRows) {
@@ -32,30 +32,28 @@ void loadExampleRoster(RosterWindow& window, shell::UserInteraction& ui, int yea
         trap(Step::SetExampleBox, b, [&] { window.setBoxText(box.box, example.*box.member); });
     }
 
-    // The blank-row sweep: every row is examined once, in order; a blank row
-    // is deleted, and the next move leaves the deleted row for the one after.
-    trap(Step::MoveToFirstRowToSweep, [&] { table.moveFirst(); });
-    const int rowCount = table.recordCount();
-    for (int r = 0; r < rowCount; ++r) {
-        bool blank = true;
-        trap(Step::CheckRowBlank, [&] {
-            for (int f = 0; f < table.fieldCount() && blank && table.hasCurrentRow(); ++f)
-                if (!roster::isBlankCell(table.value(f))) blank = false;
-        });
-        if (blank && table.hasCurrentRow())
-            trap(Step::DeleteBlankRow, [&] { table.deleteCurrent(); });
-        if (!table.isEOF()) trap(Step::MoveToNextRowToSweep, [&] { table.moveNext(); });
+    // The blank rows go, each run of them at once; the filled rows keep their order.
+    for (int r = players.playerCount() - 1; r >= 0;) {
+        if (!roster::isBlankPlayer(players.players()[static_cast<std::size_t>(r)])) {
+            --r;
+            continue;
+        }
+        int first = r;
+        while (first > 0 &&
+               roster::isBlankPlayer(players.players()[static_cast<std::size_t>(first - 1)]))
+            --first;
+        trap(Step::RemoveBlankRows, [&] { players.removePlayers(first, r - first + 1); });
+        r = first - 1;
     }
-    if (!table.isEOF() && !table.isBOF())
-        trap(Step::MoveBackToFirstRow, [&] { table.moveFirst(); });
 
+    // The example players follow; the last one appended is the current row.
     for (int p = 0; p < static_cast<int>(example.players.size()); ++p) {
         const roster::Player& player = example.players[static_cast<std::size_t>(p)];
-        trap(Step::AddExamplePlayer, p, 0, [&] { table.addNew(); });
-        for (int f = 0; f < roster::Player::kFieldCount; ++f)
-            trap(Step::SetExampleField, p, f, [&] { table.setValue(f, player.field(f)); });
+        trap(Step::AddExamplePlayer, p, [&] {
+            players.insertPlayers(players.playerCount(), {player});
+            window.setCurrentRow(players.playerCount() - 1);
+        });
     }
-    trap(Step::ShowExampleRoster, [&] { window.bindGrid(); });
 }
 
 }  // namespace kelvaron::mainwindow

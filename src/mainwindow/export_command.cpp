@@ -38,7 +38,7 @@ void exportPlayers(RosterWindow& window, shell::UserInteraction& ui) {
     std::vector<roster::Player> players;
     QByteArray bytes;
     trap(Step::CollectExportedPlayers, [&] {
-        players = roster::playersOf(window.playerTable());
+        players = window.players();
         std::erase_if(players, roster::isBlankPlayer);
         bytes = roster::playersCsv(players);
     });

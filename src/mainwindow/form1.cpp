@@ -247,15 +247,15 @@ void PlayerGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 Form1::Form1(const shell::Context& context, QWidget* parent)
     : QWidget(parent),
       context_(context),
-      model_(new PlayerTableModel(table_, this)),
+      model_(new PlayerGridModel(this)),
       programFolder_(shell::applicationFolder()) {
     buildControls();
 }
 
 Form1::~Form1() {
     if (waitCursorPushed_) QGuiApplication::restoreOverrideCursor();
-    // The model refers to table_, which goes before the widget's children.
-    QObject::disconnect(DataGrid1->selectionModel(), nullptr, this, nullptr);
+    // The model goes before the grid, with nothing of this window listening.
+    QObject::disconnect(model_, nullptr, this, nullptr);
     DataGrid1->setModel(nullptr);
     delete model_;
 }
@@ -396,12 +396,7 @@ void Form1::buildControls() {
     connect(PushButton7, &QPushButton::clicked, this, [this] { PushButton7_Click(); });
     connect(PushButton22, &QPushButton::clicked, this, [this] { PushButton22_Click(); });
 
-    // The grid's selected row and the table's current row are one thing.
-    connect(model_, &PlayerTableModel::tableCurrentRowChanged, this,
-            [this](int row) { selectGridRow(row); });
-    connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { gridCurrentRowChanged(current.row()); });
-    // Every change of the roster reaches the autosave: the boxes, the table's
+    // Every change of the roster reaches the autosave: the boxes, the grid's
     // rows and cells, and the text of a cell still being edited.
     for (const auto& [index, text] : Text1) {
         connect(text, &QLineEdit::textChanged, this, [this, index = index](const QString& now) {
@@ -424,7 +419,7 @@ void Form1::buildControls() {
 
     // The message box waits until the grid has finished closing its editor.
     connect(
-        model_, &PlayerTableModel::editRefused, this,
+        model_, &PlayerGridModel::editRefused, this,
         [this](const QString& message) { showEditRefused(message); }, Qt::QueuedConnection);
 
     // Pointer rules: every control reports mouse moves, with no button held too.
@@ -458,22 +453,14 @@ bool Form1::Form_Load() {
             customPointer_ = shell::loadCursorFile(cursorPath);
             applyPointer();
         });
-    roster::Roster saved;
-    {
-        // The grid's selection follows the table once the rows are in, not row by row.
-        QScopedValueRollback quiet(syncingSelection_, true);
-        saved = roster::loadRoster(context_.settings, trap);
-        trap(Step::ShowLoadedPlayers, [&] {
-            replacePlayerTable(roster::tableOf(saved.players));
-            bindGrid();
-        });
-        for (int column = 0; column < PlayerTable::kStandardFieldCount; ++column)
-            trap(Step::SetLoadedColumnWidth, column,
-                 [&] { setColumnWidth(column, kColumnWidthsTwips[column]); });
-        for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
-            setBoxText(box.box, saved.*box.member);
-    }
-    selectGridRow(table_.hasCurrentRow() ? table_.position() : -1);
+    const roster::Roster saved = roster::loadRoster(context_.settings, trap);
+    trap(Step::ShowLoadedPlayers, [&] { model_->setPlayers(saved.players); });
+    for (int column = 0; column < roster::Player::kFieldCount; ++column)
+        trap(Step::SetLoadedColumnWidth, column,
+             [&] { setColumnWidth(column, kColumnWidthsTwips[column]); });
+    for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
+        setBoxText(box.box, saved.*box.member);
+    setCurrentRow(model_->playerCount() > 0 ? 0 : -1);
     // From here on every change is written a moment later; what was just
     // loaded is what the store holds.
     autosave_ = std::make_unique<roster::Autosave>(context_.settings, saved,
@@ -491,8 +478,6 @@ bool Form1::Form_Load() {
 
 void Form1::Form_QueryUnload() {
     reports::Trap<Procedure::Close> trap(context_.interaction);
-    // Walking the rows to save them does not move the grid's selection.
-    QScopedValueRollback quiet(syncingSelection_, true);
     roster::saveRoster(roster(), context_.settings, trap);
 }
 
@@ -518,8 +503,6 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 // --- RosterWindow ---
 
-void Form1::replacePlayerTable(PlayerTable table) { model_->replaceTable(std::move(table)); }
-
 QString Form1::boxText(RosterBox box) const { return Text1.at(textIndex(box))->text(); }
 
 void Form1::setBoxText(RosterBox box, const QString& text) {
@@ -527,8 +510,6 @@ void Form1::setBoxText(RosterBox box, const QString& text) {
     edit->setText(text);
     edit->setCursorPosition(0);
 }
-
-void Form1::bindGrid() { model_->rebind(); }
 
 void Form1::setColumnWidth(int column, int twips) {
     if (column < 0 || column >= model_->columnCount())
@@ -696,11 +677,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// --- Grid and table ---
+// --- Grid ---
 
-void Form1::selectGridRow(int row) {
-    if (syncingSelection_) return;
-    QScopedValueRollback guard(syncingSelection_, true);
+int Form1::currentRow() const {
+    const QModelIndex current = DataGrid1->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void Form1::setCurrentRow(int row) {
     QItemSelectionModel* selection = DataGrid1->selectionModel();
     if (row < 0 || row >= model_->rowCount()) {
         selection->clear();
@@ -709,16 +693,6 @@ void Form1::selectGridRow(int row) {
     const int column = std::max(0, DataGrid1->currentIndex().column());
     selection->setCurrentIndex(model_->index(row, column),
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void Form1::gridCurrentRowChanged(int row) {
-    if (syncingSelection_ || model_->isRemovingRows() || row < 0) return;
-    QScopedValueRollback guard(syncingSelection_, true);
-    try {
-        table_.setPosition(row);
-    } catch (...) {
-        // The view only offers rows that exist.
-    }
 }
 
 // --- Autosave ---

@@ -31,10 +31,9 @@
 #include <optional>
 
 #include "mainwindow/import_command.h"
-#include "mainwindow/player_table_model.h"
+#include "mainwindow/player_grid_model.h"
 #include "mainwindow/roster_window.h"
 #include "roster/autosave.h"
-#include "roster/player_table.h"
 #include "shell/context.h"
 #include "shell/widget_units.h"
 
@@ -152,11 +151,11 @@ class Form1 : public QWidget, public RosterWindow {
     void autosaveNow();
 
     // RosterWindow.
-    PlayerTable& playerTable() override { return table_; }
-    void replacePlayerTable(PlayerTable table) override;
+    PlayerGridModel& playerModel() override { return *model_; }
+    int currentRow() const override;
+    void setCurrentRow(int row) override;
     QString boxText(RosterBox box) const override;
     void setBoxText(RosterBox box, const QString& text) override;
-    void bindGrid() override;
     void setColumnWidth(int column, int twips) override;
     void freezeRedraw() override;
     void resumeRedraw() override;
@@ -166,8 +165,6 @@ class Form1 : public QWidget, public RosterWindow {
     // The roster as shown: the six boxes and the player rows.
     roster::Roster roster() { return rosterOf(*this); }
 
-    // The grid's model (for the commands and tests).
-    PlayerTableModel& playerTableModel() { return *model_; }
     // The custom pointer picture, when the hand pointer file was loaded.
     const std::optional<QCursor>& customPointer() const { return customPointer_; }
 
@@ -194,7 +191,7 @@ class Form1 : public QWidget, public RosterWindow {
     std::map<int, QLabel*> Label4;     // captions of the roster boxes, same indexes as Text1
     std::map<int, QGroupBox*> Frame1;  // frames "General" (0) and "Coach" (1)
     QGroupBox* Frame2;                 // frame "Players" around the grid and the row buttons
-    PlayerGrid* DataGrid1;             // player grid bound to the player table
+    PlayerGrid* DataGrid1;             // player grid over the player rows
     QPushButton* PushButton22;         // "Start Creating Template"
     QPushButton* PushButton6;          // "Help"
     QPushButton* PushButton7;          // "Load Sample/Example Data"
@@ -245,8 +242,6 @@ class Form1 : public QWidget, public RosterWindow {
     // A box's text changed: typing is recorded, a change by a command is not.
     void boxTextChanged(int index, const QString& text);
     void applyPointer();
-    void selectGridRow(int row);
-    void gridCurrentRowChanged(int row);
     void showEditRefused(const QString& message);
     bool isButton(const QWidget* widget) const;
     // Takes a drag of one file wherever it is over the window; true when
@@ -260,8 +255,7 @@ class Form1 : public QWidget, public RosterWindow {
 
     shell::Context context_;
     ColumnMatching columnMatching_;
-    PlayerTable table_;
-    PlayerTableModel* model_;
+    PlayerGridModel* model_;
     std::function<void()> engineStarter_;
     std::function<void()> generate_;
     std::function<void()> endProgram_;
@@ -269,7 +263,6 @@ class Form1 : public QWidget, public RosterWindow {
     std::optional<QCursor> customPointer_;
     int mousePointer_ = kPointerDefault;
     bool waitCursorPushed_ = false;
-    bool syncingSelection_ = false;
     bool unloaded_ = false;
     std::unique_ptr<roster::Autosave> autosave_;
     roster::Autosave::Millis autosaveQuietMs_ = roster::Autosave::kQuietMs;

@@ -44,29 +44,12 @@ enum class Step {
     SayRowDeleted,
 
     // Form1.PushButton2_Click
-    RememberSelectedRow,
-    MoveToFirstRowToCopy,
-    CopyFieldAbove,
-    MoveToNextRowAbove,
-    CopySelectedField,
-    MovePastSelectedRow,
-    CopyFieldBelow,
-    MoveToNextRowBelow,
     AddRowForInsert,
-    MoveToFirstRowToWriteBack,
-    WriteBackField,
-    MoveToNextRowToWriteBack,
-    MoveToFirstRowAfterInsert,
     MoveToInsertedRow,
 
     // Form1.PushButton3_Click
     ConfirmClear,
-    AddStandardField,
-    OpenClearedTable,
-    AddEmptyRow,
-    ClearField,
-    MoveToFirstClearedRow,
-    ShowClearedTable,
+    PutClearedRows,
     SetClearedColumnWidth,
 
     // Form1.PushButton6_Click
@@ -74,14 +57,8 @@ enum class Step {
 
     // Form1.PushButton7_Click
     SetExampleBox,
-    MoveToFirstRowToSweep,
-    CheckRowBlank,
-    DeleteBlankRow,
-    MoveToNextRowToSweep,
-    MoveBackToFirstRow,
+    RemoveBlankRows,
     AddExamplePlayer,
-    SetExampleField,
-    ShowExampleRoster,
 
     // Form1.PushButton22_Click
     FreezeRedrawForGeneration,
@@ -146,42 +123,18 @@ inline constexpr shell::StepLine<Procedure, Step> kStepLines[] = {
     {Step::ResumeRedrawAfterDelete, Procedure::DeleteRowButton, 106},
     {Step::SayRowDeleted, Procedure::DeleteRowButton, 108},
 
-    {Step::RememberSelectedRow, Procedure::InsertRowButton, 100},
-    {Step::MoveToFirstRowToCopy, Procedure::InsertRowButton, 102},
-    {Step::CopyFieldAbove, Procedure::InsertRowButton, 110, 5},  // per field
-    {Step::MoveToNextRowAbove, Procedure::InsertRowButton, 120},
-    {Step::CopySelectedField, Procedure::InsertRowButton, 124, 5},  // per field
-    {Step::MovePastSelectedRow, Procedure::InsertRowButton, 136},
-    {Step::CopyFieldBelow, Procedure::InsertRowButton, 148, 5},  // per field
-    {Step::MoveToNextRowBelow, Procedure::InsertRowButton, 158},
     {Step::AddRowForInsert, Procedure::InsertRowButton, 160},
-    {Step::MoveToFirstRowToWriteBack, Procedure::InsertRowButton, 164},
-    {Step::WriteBackField, Procedure::InsertRowButton, 172, 5},  // per field
-    {Step::MoveToNextRowToWriteBack, Procedure::InsertRowButton, 184},
-    {Step::MoveToFirstRowAfterInsert, Procedure::InsertRowButton, 186},
     {Step::MoveToInsertedRow, Procedure::InsertRowButton, 188},
 
     {Step::ConfirmClear, Procedure::DeleteAllButton, 100},
-    {Step::AddStandardField, Procedure::DeleteAllButton, 104, 5},  // per field
-    {Step::OpenClearedTable, Procedure::DeleteAllButton, 116},
-    {Step::AddEmptyRow, Procedure::DeleteAllButton, 120},
-    {Step::ClearField, Procedure::DeleteAllButton, 122, 5},  // per field
-    {Step::MoveToFirstClearedRow, Procedure::DeleteAllButton, 132},
-    {Step::ShowClearedTable, Procedure::DeleteAllButton, 134},
+    {Step::PutClearedRows, Procedure::DeleteAllButton, 134},
     {Step::SetClearedColumnWidth, Procedure::DeleteAllButton, 136, 5},  // per column
 
     {Step::ShowHelp, Procedure::HelpButton, 100},
 
-    {Step::SetExampleBox, Procedure::ExampleButton, 100, 6},  // per box
-    {Step::MoveToFirstRowToSweep, Procedure::ExampleButton, 112},
-    {Step::CheckRowBlank, Procedure::ExampleButton, 116},
-    {Step::DeleteBlankRow, Procedure::ExampleButton, 126},
-    {Step::MoveToNextRowToSweep, Procedure::ExampleButton, 130},
-    {Step::MoveBackToFirstRow, Procedure::ExampleButton, 134},
-    {Step::AddExamplePlayer, Procedure::ExampleButton, 136, 1, 2, 3, 12},  // per example player
-    {Step::SetExampleField, Procedure::ExampleButton, 138, 5, 2, 3,
-     12},  // per example player and field
-    {Step::ShowExampleRoster, Procedure::ExampleButton, 172},
+    {Step::SetExampleBox, Procedure::ExampleButton, 100, 6},         // per box
+    {Step::RemoveBlankRows, Procedure::ExampleButton, 126},          // per run of blank rows
+    {Step::AddExamplePlayer, Procedure::ExampleButton, 136, 3, 12},  // per example player
 
     {Step::FreezeRedrawForGeneration, Procedure::GenerateButton, 100},
     {Step::WarnIfSpreadsheetRunning, Procedure::GenerateButton, 102},

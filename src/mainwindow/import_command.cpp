@@ -157,9 +157,9 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
     trap(kSteps.checkFits, [&] {
         qsizetype rows = static_cast<qsizetype>(import->roster.players.size());
         if (choice == ImportChoice::Append)
-            rows += std::ranges::count_if(
-                roster::playersOf(window.playerTable()),
-                [](const roster::Player& p) { return !roster::isBlankPlayer(p); });
+            rows += std::ranges::count_if(window.players(), [](const roster::Player& p) {
+                return !roster::isBlankPlayer(p);
+            });
         if (rows > roster::kMaxPlayerRows) {
             fits = false;
             run.ui.messageBox(roster::tooManyRowsMessage(rows),
@@ -203,7 +203,7 @@ void applyImport(RosterWindow& window, const roster::RosterImport& import, Impor
     if (choice == ImportChoice::Cancel) return;
     std::vector<roster::Player> players;
     if (choice == ImportChoice::Append) {
-        players = roster::playersOf(window.playerTable());
+        players = window.players();
         std::erase_if(players, roster::isBlankPlayer);
     } else if (import.summary.carriesBoxes) {
         for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
@@ -211,11 +211,11 @@ void applyImport(RosterWindow& window, const roster::RosterImport& import, Impor
     }
     const int firstNew = static_cast<int>(players.size());
     players.insert(players.end(), import.roster.players.begin(), import.roster.players.end());
-    PlayerTable table = roster::tableOf(players);
-    // The grid shows the first of the players that came in.
-    if (firstNew < table.recordCount()) table.setPosition(firstNew);
-    window.replacePlayerTable(std::move(table));
-    window.bindGrid();
+    const int count = static_cast<int>(players.size());
+    window.playerModel().setPlayers(std::move(players));
+    // The grid shows the first of the players that came in (the first row
+    // when none came in).
+    window.setCurrentRow(firstNew < count ? firstNew : count > 0 ? 0 : -1);
 }
 
 }  // namespace kelvaron::mainwindow

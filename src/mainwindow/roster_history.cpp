@@ -8,9 +8,8 @@ RosterState RosterState::of(RosterWindow& window) {
     RosterState state;
     for (std::size_t i = 0; i < roster::kRosterBoxes.size(); ++i)
         state.boxes[i] = window.boxText(roster::kRosterBoxes[i].box);
-    const PlayerTable& table = window.playerTable();
-    state.players = roster::playersOf(table);
-    state.currentRow = table.hasCurrentRow() ? table.position() : -1;
+    state.players = window.players();
+    state.currentRow = window.currentRow();
     return state;
 }
 
@@ -64,14 +63,11 @@ void RosterChangeCommand::show(const std::array<QString, 6>& boxes,
     for (std::size_t i = 0; i < roster::kRosterBoxes.size(); ++i)
         if (window_.boxText(roster::kRosterBoxes[i].box) != boxes[i])
             window_.setBoxText(roster::kRosterBoxes[i].box, boxes[i]);
-    std::vector<roster::Player> players = roster::playersOf(window_.playerTable());
-    const auto from = players.begin() + static_cast<std::ptrdiff_t>(first_);
-    players.erase(from, from + static_cast<std::ptrdiff_t>(replacedCount));
-    players.insert(players.begin() + static_cast<std::ptrdiff_t>(first_), rows.begin(), rows.end());
-    PlayerTable table = roster::tableOf(players);
-    if (currentRow >= 0 && currentRow < table.recordCount()) table.setPosition(currentRow);
-    window_.replacePlayerTable(std::move(table));
-    window_.bindGrid();
+    PlayerGridModel& players = window_.playerModel();
+    players.replacePlayers(static_cast<int>(first_), static_cast<int>(replacedCount), rows);
+    // The row current then is current again (the first row when there was none).
+    const int count = players.playerCount();
+    window_.setCurrentRow(currentRow >= 0 && currentRow < count ? currentRow : count > 0 ? 0 : -1);
 }
 
 // --- BoxEditCommand ---
@@ -109,7 +105,7 @@ bool BoxEditCommand::mergeWith(const QUndoCommand* other) {
 CellEditCommand::CellEditCommand(RosterWindow& window, int row, int field,
                                  roster::FieldValue before, roster::FieldValue after)
     : QUndoCommand(QStringLiteral("Typing in %1 of row %2")
-                       .arg(PlayerTable::standardFieldNames().value(field))
+                       .arg(roster::playerFieldNames().value(field))
                        .arg(row + 1)),
       window_(window),
       row_(row),
@@ -128,10 +124,10 @@ void CellEditCommand::redo() {
 }
 
 void CellEditCommand::put(const roster::FieldValue& value) {
-    PlayerTable& table = window_.playerTable();
-    if (row_ >= table.recordCount() || field_ >= table.fieldCount()) return;
-    table.setAt(row_, field_, value);
-    table.setPosition(row_);  // the grid shows the row that changed
+    PlayerGridModel& players = window_.playerModel();
+    if (row_ >= players.playerCount() || field_ >= roster::Player::kFieldCount) return;
+    players.setField(row_, field_, value);
+    window_.setCurrentRow(row_);  // the grid shows the row that changed
 }
 
 }  // namespace kelvaron::mainwindow

@@ -6,15 +6,15 @@ roster::Roster rosterOf(RosterWindow& window) {
     roster::Roster roster;
     for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
         roster.*box.member = window.boxText(box.box);
-    roster.players = roster::playersOf(window.playerTable());
+    roster.players = window.players();
     return roster;
 }
 
 void showRoster(RosterWindow& window, const roster::Roster& roster) {
     for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
         window.setBoxText(box.box, roster.*box.member);
-    window.replacePlayerTable(roster::tableOf(roster.players));
-    window.bindGrid();
+    window.playerModel().setPlayers(roster.players);
+    window.setCurrentRow(roster.players.empty() ? -1 : 0);
 }
 
 }  // namespace kelvaron::mainwindow

@@ -4,13 +4,12 @@
 
 #include <QString>
 
-#include "roster/player_table.h"
+#include "mainwindow/player_grid_model.h"
 #include "roster/roster.h"
 #include "shell/widget_units.h"
 
 namespace kelvaron::mainwindow {
 
-using roster::PlayerTable;
 using roster::RosterBox;
 
 // Window pointer shapes (shared with the preview window).
@@ -26,17 +25,19 @@ class RosterWindow {
   public:
     virtual ~RosterWindow() = default;
 
-    // The player table behind the grid.
-    virtual PlayerTable& playerTable() = 0;
-    // Puts a freshly created table in place of the current one.
-    virtual void replacePlayerTable(PlayerTable table) = 0;
+    // The player rows the grid shows.
+    virtual PlayerGridModel& playerModel() = 0;
+    const std::vector<roster::Player>& players() { return playerModel().players(); }
+    // The grid's current row (its selected row), -1 when there is none.
+    virtual int currentRow() const = 0;
+    // Makes row `row` current and selects it; -1, or a row that does not
+    // exist, leaves no row current.
+    virtual void setCurrentRow(int row) = 0;
 
     // The text of a roster box.
     virtual QString boxText(RosterBox box) const = 0;
     virtual void setBoxText(RosterBox box, const QString& text) = 0;
 
-    // Binds the grid to the player table again, which redisplays it.
-    virtual void bindGrid() = 0;
     // Width of grid column `column` (0-based), in twips.
     virtual void setColumnWidth(int column, int twips) = 0;
 
@@ -51,8 +52,8 @@ class RosterWindow {
 // The roster as the window shows it: the six boxes and every player row.
 roster::Roster rosterOf(RosterWindow& window);
 
-// Shows `roster` in the window: the six boxes and a fresh player table,
-// positioned on its first row, bound to the grid.
+// Shows `roster` in the window: the six boxes and its players in place of
+// every row, the first row current.
 void showRoster(RosterWindow& window, const roster::Roster& roster);
 
 }  // namespace kelvaron::mainwindow

@@ -205,7 +205,7 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         leaveOut(kContactLast);
     }
 
-    const QStringList& fieldNames = PlayerTable::standardFieldNames();
+    const QStringList& fieldNames = playerFieldNames();
     {
         ColumnUse name{fieldNames[0], {}};
         for (int role : {kName, kFirst, kLast})

@@ -22,7 +22,7 @@ QString csvField(const QString& text) {
 }  // namespace
 
 QByteArray playersCsv(const std::vector<Player>& players) {
-    QString text = PlayerTable::standardFieldNames().join(QLatin1Char(',')) + QLatin1String("\r\n");
+    QString text = playerFieldNames().join(QLatin1Char(',')) + QLatin1String("\r\n");
     for (const Player& player : players) {
         if (isBlankPlayer(player)) continue;
         for (int f = 0; f < Player::kFieldCount; ++f) {

@@ -13,6 +13,13 @@ const std::array<RosterBoxInfo, 6> kRosterBoxes{{
     {RosterBox::CoachEmail, &Roster::coachEmail, "Email Address:", "15 Email Address"},
 }};
 
+const QStringList& playerFieldNames() {
+    static const QStringList names{QStringLiteral("Player Name"), QStringLiteral("Birthdate"),
+                                   QStringLiteral("Phone Number"), QStringLiteral("Email Address"),
+                                   QStringLiteral("Parent Name")};
+    return names;
+}
+
 const RosterBoxInfo& boxInfo(RosterBox box) { return kRosterBoxes[static_cast<std::size_t>(box)]; }
 
 FieldValue& Player::field(int index) {
@@ -33,23 +40,5 @@ FieldValue& Player::field(int index) {
 }
 
 const FieldValue& Player::field(int index) const { return const_cast<Player&>(*this).field(index); }
-
-std::vector<Player> playersOf(const PlayerTable& table) {
-    std::vector<Player> players(static_cast<std::size_t>(table.recordCount()));
-    const int fields = std::min(table.fieldCount(), Player::kFieldCount);
-    for (int row = 0; row < table.recordCount(); ++row)
-        for (int f = 0; f < fields; ++f) players[row].field(f) = table.at(row, f);
-    return players;
-}
-
-PlayerTable tableOf(const std::vector<Player>& players) {
-    PlayerTable table = PlayerTable::standard();
-    for (const Player& player : players) {
-        table.addNew();
-        for (int f = 0; f < Player::kFieldCount; ++f) table.setValue(f, player.field(f));
-    }
-    if (table.recordCount() > 0) table.moveFirst();
-    return table;
-}
 
 }  // namespace kelvaron::roster

@@ -4,12 +4,21 @@
 // and the generation turns one into a workbook.
 
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
-#include "roster/player_table.h"
-
 namespace kelvaron::roster {
+
+// A field value; std::nullopt is null.
+using FieldValue = std::optional<QString>;
+
+// The most characters a player field holds.
+inline constexpr int kFieldMaxLength = 1024;
+
+// The five field names, in column order; also the grid's column headings.
+const QStringList& playerFieldNames();
 
 // One player; a field without a value is null (std::nullopt).
 struct Player {
@@ -20,7 +29,7 @@ struct Player {
     FieldValue parent;
 
     static constexpr int kFieldCount = 5;
-    // The fields in the player table's column order (name, birthdate, phone,
+    // The fields in column order (name, birthdate, phone,
     // e-mail, parent), 0 to 4.
     FieldValue& field(int index);
     const FieldValue& field(int index) const;
@@ -58,11 +67,5 @@ inline QString& boxText(Roster& roster, RosterBox box) { return roster.*boxInfo(
 inline const QString& boxText(const Roster& roster, RosterBox box) {
     return roster.*boxInfo(box).member;
 }
-
-// The players of a table, in table order (the position does not move).
-std::vector<Player> playersOf(const PlayerTable& table);
-// A standard table holding `players`, positioned on the first row (or on
-// none when there are no players).
-PlayerTable tableOf(const std::vector<Player>& players);
 
 }  // namespace kelvaron::roster

@@ -202,7 +202,7 @@ void checkRosterLimits(const Roster& input) {
             fail(QStringLiteral("\"%1\" is longer than %2 characters")
                      .arg(QString::fromUtf8(box.caption).chopped(1))
                      .arg(kMaxBoxLength));
-    const QStringList& headings = PlayerTable::standardFieldNames();
+    const QStringList& headings = playerFieldNames();
     for (std::size_t p = 0; p < input.players.size(); ++p)
         for (int f = 0; f < Player::kFieldCount; ++f) {
             const auto& value = input.players[p].field(f);

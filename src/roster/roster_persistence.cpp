@@ -77,12 +77,7 @@ int storedRowCount(const QString& text) {
 }
 
 Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap) {
-    PlayerTable table;
-    const QStringList& fields = PlayerTable::standardFieldNames();
-    for (int i = 0; i < PlayerTable::kStandardFieldCount; ++i)
-        trap(132 + 2 * i, [&] { table.appendField(fields[i]); });
-    trap(144, [&] { table.open(); });
-
+    Roster roster;
     int rows = 0;
     trap(146, [&] {
         rows = storedRowCount(
@@ -92,16 +87,22 @@ Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap) {
         if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
     });
     for (int r = 1; r <= rows; ++r) {
-        trap(148, [&] { table.addNew(); });
-        for (int field = 0; field < PlayerTable::kStandardFieldCount; ++field)
+        // A row is there (its fields null) even when reading one of them fails.
+        trap(148, [&] { roster.players.emplace_back(); });
+        if (roster.players.size() < static_cast<std::size_t>(r)) continue;
+        Player& player = roster.players.back();
+        for (int field = 0; field < Player::kFieldCount; ++field)
             trap(150 + 2 * field, [&] {
-                table.setValue(
-                    field, store.getSetting(kApplication, kSection, rowKey(field, r), QString()));
+                QString value =
+                    store.getSetting(kApplication, kSection, rowKey(field, r), QString());
+                // A hand-edited store may hold more than a field takes: the field stays null.
+                if (value.size() > kFieldMaxLength)
+                    throw std::runtime_error(
+                        "The value is longer than the field allows (1024 characters).");
+                player.field(field) = std::move(value);
             });
     }
 
-    Roster roster;
-    roster.players = playersOf(table);
     int statement = 174;
     for (const RosterBoxInfo& box : kRosterBoxes) {
         trap(statement, [&] {

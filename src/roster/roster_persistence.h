@@ -42,7 +42,7 @@ double leadingNumber(const QString& text);
 // at most kMaxStoredRows.
 int storedRowCount(const QString& text);
 
-// Reads the roster: error-report lines 130 to 158 (the player rows; a first run has
+// Reads the roster: error-report lines 146 to 158 (the player rows; a first run has
 // 16 blank rows) and 174 to 184 (the six boxes) of the window's load. A
 // damaged store is reported once (at 146) and reads as empty.
 Roster loadRoster(shell::SettingsStore& store, shell::Trap& trap);

@@ -1,6 +1,5 @@
 #include "roster/text_cleaning.h"
 
-#include "roster/player_table.h"
 #include "roster/roster_files.h"
 
 namespace kelvaron::roster {
@@ -52,7 +51,7 @@ void dropUnsafeCharacters(RosterImport& import, bool trimFields) {
     };
     for (const RosterBoxInfo& box : kRosterBoxes)
         clean(import.roster.*box.member, [&] { return QString::fromUtf8(box.caption).chopped(1); });
-    const QStringList& fields = PlayerTable::standardFieldNames();
+    const QStringList& fields = playerFieldNames();
     for (std::size_t p = 0; p < import.roster.players.size(); ++p)
         for (int f = 0; f < Player::kFieldCount; ++f)
             if (auto& value = import.roster.players[p].field(f))

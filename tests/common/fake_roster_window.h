@@ -1,9 +1,10 @@
 #pragma once
-// A RosterWindow for tests: a player table and the six box texts in plain
-// members, and a record of every call that changes the window. A test
-// can hook any call (to throw at a chosen step, or to change the table in
+// A RosterWindow for tests: the grid's model with a current row, the six box
+// texts in plain members, and a record of every call that changes the window. A test
+// can hook any call (to throw at a chosen step, or to change the rows in
 // the middle of a command) through onCall.
 
+#include <QItemSelectionModel>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -16,27 +17,21 @@
 
 namespace kelvaron::test {
 
-using PlayerRow = std::array<roster::FieldValue, roster::PlayerTable::kStandardFieldCount>;
+using PlayerRow = std::array<roster::FieldValue, roster::Player::kFieldCount>;
 
-// A standard table holding `rows` in order; the first row is current when
-// there is one.
-inline roster::PlayerTable makePlayerTable(const std::vector<PlayerRow>& rows) {
-    roster::PlayerTable table = roster::PlayerTable::standard();
-    for (const PlayerRow& row : rows) {
-        table.addNew();
-        for (int f = 0; f < roster::PlayerTable::kStandardFieldCount; ++f)
-            table.setValue(f, row[f]);
-    }
-    if (!rows.empty()) table.moveFirst();
-    return table;
+// The players holding `rows`, in order.
+inline std::vector<roster::Player> makePlayers(const std::vector<PlayerRow>& rows) {
+    std::vector<roster::Player> players(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int f = 0; f < roster::Player::kFieldCount; ++f) players[r].field(f) = rows[r][f];
+    return players;
 }
 
-// The rows of a table in order, read without moving its position.
-inline std::vector<PlayerRow> tableRows(const roster::PlayerTable& table) {
-    std::vector<PlayerRow> rows(table.recordCount());
-    for (int r = 0; r < table.recordCount(); ++r)
-        for (int f = 0; f < roster::PlayerTable::kStandardFieldCount; ++f)
-            rows[r][f] = table.at(r, f);
+// The rows of `players`, in order.
+inline std::vector<PlayerRow> tableRows(const std::vector<roster::Player>& players) {
+    std::vector<PlayerRow> rows(players.size());
+    for (std::size_t r = 0; r < players.size(); ++r)
+        for (int f = 0; f < roster::Player::kFieldCount; ++f) rows[r][f] = players[r].field(f);
     return rows;
 }
 
@@ -48,13 +43,26 @@ inline PlayerRow textRow(const QString& a, const QString& b = {}, const QString&
 
 class FakeRosterWindow : public mainwindow::RosterWindow {
   public:
-    explicit FakeRosterWindow(roster::PlayerTable table = roster::PlayerTable::standard())
-        : table_(std::move(table)) {}
+    // Shows `players`, the first row current when there is one.
+    explicit FakeRosterWindow(std::vector<roster::Player> players = {}) : selection_(&model_) {
+        model_.setPlayers(std::move(players));
+        setCurrentRow(model_.playerCount() > 0 ? 0 : -1);
+        // Every row shown anew is a call; row by row changes are not.
+        QObject::connect(&model_, &QAbstractItemModel::modelReset,
+                         [this] { calls << QStringLiteral("resetPlayers"); });
+    }
 
-    roster::PlayerTable& playerTable() override { return table_; }
-    void replacePlayerTable(roster::PlayerTable table) override {
-        table_ = std::move(table);
-        record(QStringLiteral("replacePlayerTable"));
+    mainwindow::PlayerGridModel& playerModel() override { return model_; }
+    // The current row follows inserted and removed rows as a view's does.
+    int currentRow() const override {
+        return selection_.currentIndex().isValid() ? selection_.currentIndex().row() : -1;
+    }
+    void setCurrentRow(int row) override {
+        if (row < 0 || row >= model_.playerCount())
+            selection_.clear();
+        else
+            selection_.setCurrentIndex(model_.index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
     }
 
     QString boxText(roster::RosterBox box) const override {
@@ -66,7 +74,6 @@ class FakeRosterWindow : public mainwindow::RosterWindow {
         record(QStringLiteral("setBoxText(%1)").arg(static_cast<int>(box)));
     }
 
-    void bindGrid() override { record(QStringLiteral("bindGrid")); }
     void setColumnWidth(int column, int twips) override {
         columnWidths[column] = twips;
         record(QStringLiteral("setColumnWidth(%1,%2)").arg(column).arg(twips));
@@ -90,7 +97,7 @@ class FakeRosterWindow : public mainwindow::RosterWindow {
     std::map<int, int> columnWidths;
     int frozen = 0;  // freezes not yet resumed
     int pointer = mainwindow::kPointerDefault;
-    // Every changing call in order, e.g. "bindGrid", "setColumnWidth(0,2500)".
+    // Every changing call in order, e.g. "resetPlayers", "setColumnWidth(0,2500)".
     QStringList calls;
     // Runs after a call is recorded; may throw to make that call fail.
     std::function<void(const QString& call)> onCall;
@@ -100,7 +107,8 @@ class FakeRosterWindow : public mainwindow::RosterWindow {
         calls << call;
         if (onCall) onCall(call);
     }
-    roster::PlayerTable table_;
+    mainwindow::PlayerGridModel model_;
+    QItemSelectionModel selection_;
 };
 
 }  // namespace kelvaron::test

@@ -1,12 +1,13 @@
 // The roster JSON reader on arbitrary bytes. A RosterFileError is the
 // documented refusal; anything else is a finding. What is accepted has passed
-// the limit check, so it must go into a player table and come back out
-// unchanged.
+// the limit check, so the grid's model must take its players and give them
+// back unchanged.
 
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
 
+#include "mainwindow/player_grid_model.h"
 #include "roster/roster_files.h"
 
 using namespace kelvaron;
@@ -22,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const roster::RosterBoxInfo& box : roster::kRosterBoxes)
         if ((input.*box.member).size() > roster::kMaxBoxLength) std::abort();
-    const roster::PlayerTable table = roster::tableOf(input.players);
-    if (table.recordCount() != static_cast<int>(input.players.size())) std::abort();
-    if (roster::playersOf(table) != input.players) std::abort();
+    mainwindow::PlayerGridModel model;
+    model.setPlayers(input.players);  // throws (a finding) on a field it cannot hold
+    if (model.rowCount() != static_cast<int>(input.players.size())) std::abort();
+    if (model.players() != input.players) std::abort();
     return 0;
 }

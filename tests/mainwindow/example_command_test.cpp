@@ -22,9 +22,9 @@ namespace {
 const FieldValue kNull = std::nullopt;
 const QString kLabel = "in Kelvaron2021/08/31.Form1.PushButton7_Click ";
 
-TEST(LoadExampleData, TheDefaultRosterBecomesTheExampleTeamBoundOnce) {
+TEST(LoadExampleData, TheDefaultRosterBecomesTheExampleTeamRowByRow) {
     test::FakeUserInteraction ui;
-    test::FakeRosterWindow window(test::makePlayerTable(std::vector<PlayerRow>(16, textRow(""))));
+    test::FakeRosterWindow window(test::makePlayers(std::vector<PlayerRow>(16, textRow(""))));
     window.boxes = {{RosterBox::Season, "2024/25"},
                     {RosterBox::CoachPhone, "555 0000"},
                     {RosterBox::Organization, "Old club"}};
@@ -39,11 +39,10 @@ TEST(LoadExampleData, TheDefaultRosterBecomesTheExampleTeamBoundOnce) {
                                             {RosterBox::CoachName, "Corvin Pellaway III"},
                                             {RosterBox::CoachPhone, ""},
                                             {RosterBox::CoachEmail, "coach@flyingbears.example"}}));
-    // The table is changed in place and shown once, at the end; the columns keep their widths.
-    EXPECT_EQ(window.calls.filter("replacePlayerTable").size(), 0);
-    EXPECT_EQ(window.calls.filter("bindGrid").size(), 1);
-    EXPECT_EQ(window.calls.last(), "bindGrid");
+    // The rows change in place, never all anew; the columns keep their widths.
+    EXPECT_TRUE(window.calls.filter("resetPlayers").isEmpty());
     EXPECT_TRUE(window.calls.filter("setColumnWidth").isEmpty());
+    EXPECT_EQ(window.currentRow(), 2);  // the last example player
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -57,25 +56,26 @@ TEST(LoadExampleData, TheWindowEndsAsTheRosterTheExampleIsAppliedTo) {
          textRow(" 0", "0.0", "-0", "  ", "0e3"), textRow("", "0abc"), textRow("", "", "", "0,5"),
          PlayerRow{QString(""), kNull, QString(""), kNull, QString("")}},
     };
-    // Wherever the table's position is when the button is pressed.
-    const std::function<void(roster::PlayerTable&)> positions[] = {
-        [](roster::PlayerTable&) {},
-        [](roster::PlayerTable& t) { t.setPosition(t.recordCount()); },
-        [](roster::PlayerTable& t) { t.setPosition(t.recordCount() - 1); },
+    // Wherever the current row is when the button is pressed.
+    const std::function<void(test::FakeRosterWindow&)> positions[] = {
+        [](test::FakeRosterWindow&) {},
+        [](test::FakeRosterWindow& w) { w.setCurrentRow(-1); },
+        [](test::FakeRosterWindow& w) { w.setCurrentRow(w.playerModel().playerCount() - 1); },
     };
     for (std::size_t t = 0; t < tables.size(); ++t)
         for (std::size_t p = 0; p < std::size(positions); ++p) {
             SCOPED_TRACE(testing::Message() << "table " << t << ", position " << p);
             test::FakeUserInteraction ui;
-            test::FakeRosterWindow window(test::makePlayerTable(tables[t]));
+            test::FakeRosterWindow window(test::makePlayers(tables[t]));
             window.boxes[RosterBox::CoachName] = "Someone";
-            positions[p](window.playerTable());
+            positions[p](window);
             roster::Roster expected = mainwindow::rosterOf(window);
             roster::applyExampleRoster(expected, 2026);
 
             mainwindow::loadExampleRoster(window, ui, 2026);
 
             EXPECT_EQ(mainwindow::rosterOf(window), expected);
+            EXPECT_EQ(window.currentRow(), static_cast<int>(expected.players.size()) - 1);
             EXPECT_TRUE(ui.messages.empty());
         }
 }
@@ -99,7 +99,6 @@ TEST(LoadExampleData, AFailingStepIsReportedWithItsNumberAndTheRestGoesOn) {
     const Case cases[] = {
         {QStringLiteral("setBoxText(%1)").arg(static_cast<int>(RosterBox::Team)), 100},
         {QStringLiteral("setBoxText(%1)").arg(static_cast<int>(RosterBox::CoachEmail)), 110},
-        {QStringLiteral("bindGrid"), 172},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failingCall.toStdString());

@@ -115,8 +115,8 @@ TEST(ImportFileDialog, ListsTheRosterFilesAndOpensATypedName) {
     EXPECT_TRUE(openEnabled);
     EXPECT_EQ(dialogTitle, "Import Players");
     EXPECT_EQ(questionTitle, "Import Players");
-    EXPECT_EQ(form->playerTable().at(0, 0), QString("Ada Quill"));
-    EXPECT_EQ(form->playerTable().at(1, 0), QString("Bo Strand"));
+    EXPECT_EQ(form->playerModel().field(0, 0), QString("Ada Quill"));
+    EXPECT_EQ(form->playerModel().field(1, 0), QString("Bo Strand"));
 }
 
 }  // namespace

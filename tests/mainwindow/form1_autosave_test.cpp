@@ -64,14 +64,14 @@ TEST_F(Form1AutosaveTest, TypingIsWrittenAMomentLaterAndNeverOnTheKey) {
 }
 
 TEST_F(Form1AutosaveTest, ACellBeingEditedIsWrittenAndAnEditDroppedWithEscapeIsNot) {
-    const QModelIndex cell = form->playerTableModel().index(2, 0);
+    const QModelIndex cell = form->playerModel().index(2, 0);
     form->DataGrid1->setCurrentIndex(cell);
     form->DataGrid1->edit(cell);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "Half typed");
     QTRY_COMPARE_WITH_TIMEOUT(store.values["RowSource 3"], QString("Half typed"), 2000);
-    EXPECT_EQ(form->playerTable().at(2, 0), QString(""));  // the table waits for Enter
+    EXPECT_EQ(form->playerModel().field(2, 0), QString(""));  // the table waits for Enter
 
     QTest::keyClick(editor, Qt::Key_Escape);
     QTRY_COMPARE_WITH_TIMEOUT(store.values["RowSource 3"], QString(""), 2000);

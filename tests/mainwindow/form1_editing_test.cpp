@@ -50,13 +50,13 @@ class Form1EditingTest : public testing::Test {
         QCoreApplication::processEvents();  // the grid stores an edit right after the key
     }
     void clickCell(int row, int column) {
-        const QRect cell = form->DataGrid1->visualRect(form->playerTableModel().index(row, column));
+        const QRect cell = form->DataGrid1->visualRect(form->playerModel().index(row, column));
         QTest::mouseClick(form->DataGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     }
     QString cell(int row, int column) {
-        return form->playerTable().at(row, column).value_or(QStringLiteral("(null)"));
+        return form->playerModel().field(row, column).value_or(QStringLiteral("(null)"));
     }
-    int rows() { return form->playerTableModel().rowCount(); }
+    int rows() { return form->playerModel().rowCount(); }
     QStringList menuTexts(const char* menu) {
         QStringList texts;
         for (QAction* action : form->MenuBar->findChild<QMenu*>(QLatin1String(menu))->actions())
@@ -119,7 +119,7 @@ TEST_F(Form1EditingTest, EnterGoesToTheNextRowWhereTheRowsTypingBegan) {
     key(Qt::Key_Return);
     EXPECT_EQ(cell(0, 0), "Ann");
     EXPECT_EQ(cell(1, 0), "Bob");
-    EXPECT_EQ(form->DataGrid1->currentIndex(), form->playerTableModel().index(2, 0));
+    EXPECT_EQ(form->DataGrid1->currentIndex(), form->playerModel().index(2, 0));
 
     // Across a row with Tab, then Enter: the next row's first cell.
     keys("Cy");
@@ -140,12 +140,12 @@ TEST_F(Form1EditingTest, EnterGoesToTheNextRowWhereTheRowsTypingBegan) {
     }
     EXPECT_EQ(cell(13, 2), "555 13");
     EXPECT_EQ(cell(15, 2), "555 15");
-    EXPECT_EQ(form->DataGrid1->currentIndex(), form->playerTableModel().index(15, 2));
+    EXPECT_EQ(form->DataGrid1->currentIndex(), form->playerModel().index(15, 2));
     EXPECT_EQ(rows(), 16);
 }
 
 TEST_F(Form1EditingTest, AfterADeleteTheHighlightedRowIsTheOneTheNextCommandsActOn) {
-    for (int r = 0; r < 4; ++r) form->playerTable().setAt(r, 0, QStringLiteral("P%1").arg(r));
+    for (int r = 0; r < 4; ++r) form->playerModel().setField(r, 0, QStringLiteral("P%1").arg(r));
     clickCell(1, 0);
     ui.answers = {shell::kResultYes, shell::kResultYes};
     key(Qt::Key_Delete, Qt::ControlModifier);
@@ -235,7 +235,8 @@ TEST_F(Form1EditingTest, UndoAndRedoTakeEachChangeBackAndForth) {
     };
     // Something in the roster first, so each change has something to lose.
     form->setBoxText(roster::RosterBox::CoachName, "Rhea");
-    for (int r = 0; r < 3; ++r) form->playerTable().setAt(r, 0, QStringLiteral("Kept %1").arg(r));
+    for (int r = 0; r < 3; ++r)
+        form->playerModel().setField(r, 0, QStringLiteral("Kept %1").arg(r));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Shown before = shown();
@@ -284,7 +285,7 @@ TEST_F(Form1EditingTest, AnImportPastTheRowLimitIsRefusedBeforeAnythingChanges) 
          QStringLiteral("The player list can hold at most 65,516 rows; this would make it "
                         "65,517 rows. Nothing was changed.")},
     };
-    form->playerTable().setAt(0, 0, QStringLiteral("Typed"));
+    form->playerModel().setField(0, 0, QStringLiteral("Typed"));
     const roster::Roster before = form->roster();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -318,7 +319,7 @@ TEST_F(Form1EditingTest, EveryRowUpToTheLimitIsKeptAcrossARestart) {
             bytes += "Player " + QByteArray::number(r) + "\n";
         file.write(bytes);
     }
-    form->playerTable().setAt(0, 0, QStringLiteral("Typed"));
+    form->playerModel().setField(0, 0, QStringLiteral("Typed"));
     ui.openNames = {csv};
     ui.choices = {1};  // Append
     form->mnuImportPlayers->trigger();
@@ -334,8 +335,8 @@ TEST_F(Form1EditingTest, EveryRowUpToTheLimitIsKeptAcrossARestart) {
     Form1 next(context);
     next.setAutosaveDelays(3'600'000, 3'600'000);
     ASSERT_TRUE(next.Form_Load());
-    EXPECT_EQ(next.playerTableModel().rowCount(), roster::kMaxPlayerRows);
-    EXPECT_EQ(next.playerTable().at(roster::kMaxPlayerRows - 1, 0), QString("Player 65515"));
+    EXPECT_EQ(next.playerModel().rowCount(), roster::kMaxPlayerRows);
+    EXPECT_EQ(next.playerModel().field(roster::kMaxPlayerRows - 1, 0), QString("Player 65515"));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "mainwindow/roster_window.h"
 #include "roster/example_roster.h"
-#include "roster/player_table.h"
 
 using namespace kelvaron;
 using mainwindow::reports::kReports;
@@ -33,7 +32,6 @@ TEST(Form1Reports, EveryProcedureHasItsOwnLabelAndOnlyTheOldSharedLinesRemain) {
 }
 
 TEST(Form1Reports, RepeatedStepsCoverEveryItemTheirLoopsRun) {
-    const int fields = roster::PlayerTable::kStandardFieldCount;
     const int columns = static_cast<int>(std::size(mainwindow::kColumnWidthsTwips));
     const struct {
         Step step;
@@ -42,16 +40,8 @@ TEST(Form1Reports, RepeatedStepsCoverEveryItemTheirLoopsRun) {
     } cases[] = {
         {Step::SetLoadedColumnWidth, columns, 1},
         {Step::SetClearedColumnWidth, columns, 1},
-        {Step::CopyFieldAbove, fields, 1},
-        {Step::CopySelectedField, fields, 1},
-        {Step::CopyFieldBelow, fields, 1},
-        {Step::WriteBackField, fields, 1},
-        {Step::AddStandardField, fields, 1},
-        {Step::ClearField, fields, 1},
         {Step::SetExampleBox, static_cast<int>(roster::kRosterBoxes.size()), 1},
-        {Step::AddExamplePlayer, 1, static_cast<int>(roster::exampleRoster(2026).players.size())},
-        {Step::SetExampleField, roster::Player::kFieldCount,
-         static_cast<int>(roster::exampleRoster(2026).players.size())},
+        {Step::AddExamplePlayer, static_cast<int>(roster::exampleRoster(2026).players.size()), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.step));

@@ -38,14 +38,14 @@ class Form1ShortcutsTest : public testing::Test {
     void TearDown() override { form.reset(); }
     // Opens the editor of the first cell and types `text` into it.
     QLineEdit* editFirstCell(const QString& text) {
-        const QModelIndex cell = form->playerTableModel().index(0, 0);
+        const QModelIndex cell = form->playerModel().index(0, 0);
         form->DataGrid1->setCurrentIndex(cell);
         form->DataGrid1->edit(cell);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (editor) QTest::keyClicks(editor, text);
         return editor;
     }
-    int rows() { return form->playerTableModel().rowCount(); }
+    int rows() { return form->playerModel().rowCount(); }
 
     test::FakeUserInteraction ui;
     test::RecordingSettingsStore store;
@@ -91,7 +91,7 @@ TEST_F(Form1ShortcutsTest, EachKeyRunsItsCommandUnlessTheEditorUsesIt) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        form->playerTable().setAt(0, 0, QStringLiteral("Ann"));
+        form->playerModel().setField(0, 0, QStringLiteral("Ann"));
         ui.answers = {shell::kResultNo};
         QWidget* target = nullptr;
         switch (c.focus) {
@@ -101,7 +101,7 @@ TEST_F(Form1ShortcutsTest, EachKeyRunsItsCommandUnlessTheEditorUsesIt) {
                 break;
             case ShortcutCase::Grid:
                 target = form->DataGrid1;
-                form->DataGrid1->setCurrentIndex(form->playerTableModel().index(0, 0));
+                form->DataGrid1->setCurrentIndex(form->playerModel().index(0, 0));
                 target->setFocus(Qt::OtherFocusReason);
                 break;
             case ShortcutCase::CellEditor:

@@ -129,7 +129,7 @@ TEST_F(Form1Test, LoadShowsSixteenEmptyRowsWithTheDesignedColumnsOnAFirstRun) {
     EXPECT_EQ(form->windowTitle(), "Kelvaron");
     EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_TRUE(form->updatesEnabled());
-    EXPECT_EQ(form->playerTableModel().rowCount(), 16);
+    EXPECT_EQ(form->playerModel().rowCount(), 16);
     EXPECT_EQ(form->DataGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Email Address");
     const int widths[] = {167, 87, 87, 120, 120};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(form->DataGrid1->columnWidth(c), widths[c]);
@@ -173,7 +173,7 @@ TEST_F(Form1Test, ClosingSavesOnceAndEndsTheProgram) {
     const QString longText(40000, 'w');  // a box has no length limit
     form->Text1[2]->setText(longText);
     // A cell still being edited when the window closes is kept.
-    const QModelIndex cell = form->playerTableModel().index(1, 0);
+    const QModelIndex cell = form->playerModel().index(1, 0);
     form->DataGrid1->setCurrentIndex(cell);
     form->DataGrid1->edit(cell);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -278,7 +278,7 @@ TEST_F(Form1Test, AnUnreadablePointerFileIsReportedAtItsStep) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].text.contains("HAND-M.CUR"));
     EXPECT_TRUE(reports[0].text.contains("Form_Load at line 128\r\r"));
-    EXPECT_EQ(form->playerTableModel().rowCount(), 16);
+    EXPECT_EQ(form->playerModel().rowCount(), 16);
 }
 
 TEST_F(Form1Test, HelpShowsTheContactAddress) {
@@ -375,10 +375,10 @@ TEST_F(Form1Test, TheRowButtonsAndTheExampleButtonRunTheirCommands) {
     form->PushButton3->click();  // Delete All asks first
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Question");
-    EXPECT_EQ(form->playerTableModel().rowCount(), 16);
+    EXPECT_EQ(form->playerModel().rowCount(), 16);
 
     form->PushButton2->click();  // Insert Below Selected Row, below the first
-    EXPECT_EQ(form->playerTableModel().rowCount(), 17);
+    EXPECT_EQ(form->playerModel().rowCount(), 17);
     EXPECT_EQ(form->DataGrid1->currentIndex().row(), 1);
 
     form->Text1[1]->setText("2024 / 25");
@@ -387,7 +387,7 @@ TEST_F(Form1Test, TheRowButtonsAndTheExampleButtonRunTheirCommands) {
     EXPECT_EQ(form->roster(), example);
     EXPECT_EQ(form->Text1[0]->text(), "Flying Bears");
     EXPECT_EQ(form->Text1[1]->text(), "");
-    EXPECT_EQ(form->playerTableModel().rowCount(), 3);
+    EXPECT_EQ(form->playerModel().rowCount(), 3);
     EXPECT_EQ(form->DataGrid1->model()->index(2, 0).data().toString(), "Dale Ruvenko");
     EXPECT_EQ(ui.messages.size(), 1u);
 }
@@ -395,22 +395,21 @@ TEST_F(Form1Test, TheRowButtonsAndTheExampleButtonRunTheirCommands) {
 TEST_F(Form1Test, TheGridSelectionAndTheCurrentRowAreOneThing) {
     ASSERT_TRUE(form->Form_Load());
     showActive();
-    roster::PlayerTable& table = form->playerTable();
-    form->DataGrid1->setCurrentIndex(form->playerTableModel().index(3, 2));
-    EXPECT_EQ(table.position(), 3);
+    EXPECT_EQ(form->currentRow(), 0);  // the first row after loading
+    form->DataGrid1->setCurrentIndex(form->playerModel().index(3, 2));
+    EXPECT_EQ(form->currentRow(), 3);
 
-    table.setPosition(7);
+    form->setCurrentRow(7);
     EXPECT_EQ(form->DataGrid1->currentIndex().row(), 7);
     EXPECT_TRUE(form->DataGrid1->selectionModel()->isRowSelected(7, {}));
 
-    table.deleteCurrent();  // the grid moves on, the table's position stays on the removed row
-    EXPECT_EQ(form->playerTableModel().rowCount(), 15);
-    EXPECT_FALSE(table.hasCurrentRow());
-    table.moveNext();
-    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 7);
+    form->playerModel().removePlayers(7, 1);  // the grid moves on to the row below
+    EXPECT_EQ(form->playerModel().rowCount(), 15);
+    EXPECT_EQ(form->currentRow(), 7);
 
-    table.addNew();
-    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 15);
+    form->setCurrentRow(-1);
+    EXPECT_EQ(form->currentRow(), -1);
+    EXPECT_FALSE(form->DataGrid1->selectionModel()->hasSelection());
 }
 
 TEST_F(Form1Test, TypingRightAfterClickingTheSelectedRowKeepsEveryKey) {
@@ -418,24 +417,24 @@ TEST_F(Form1Test, TypingRightAfterClickingTheSelectedRowKeepsEveryKey) {
     showActive();
     form->Text1[15]->setFocus(Qt::OtherFocusReason);
     // Row 1 is current and selected after loading; click it and type at once.
-    const QRect cell = form->DataGrid1->visualRect(form->playerTableModel().index(0, 0));
+    const QRect cell = form->DataGrid1->visualRect(form->playerModel().index(0, 0));
     QTest::mouseClick(form->DataGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     type("Ann");
     QTest::qWait(QApplication::doubleClickInterval() + 200);
     type(" Lee");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();  // the grid stores the edit right after the key
-    EXPECT_EQ(form->playerTable().at(0, 0), QString("Ann Lee"));
+    EXPECT_EQ(form->playerModel().field(0, 0), QString("Ann Lee"));
 }
 
 TEST_F(Form1Test, AnOverlongCellEditIsRefusedWithAMessage) {
     ASSERT_TRUE(form->Form_Load());
-    EXPECT_FALSE(form->DataGrid1->model()->setData(form->playerTableModel().index(0, 1),
-                                                   QString(2000, '9')));
+    EXPECT_FALSE(
+        form->DataGrid1->model()->setData(form->playerModel().index(0, 1), QString(2000, '9')));
     QCoreApplication::processEvents();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains("at most 1024 characters"));
-    EXPECT_EQ(form->playerTable().at(0, 1), QString(""));
+    EXPECT_EQ(form->playerModel().field(0, 1), QString(""));
 }
 
 }  // namespace

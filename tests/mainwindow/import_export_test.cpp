@@ -65,7 +65,7 @@ class ImportExportTest : public testing::Test {
     test::RecordingSettingsStore store;
     test::ContextOver context{store, ui};
     // A typed row, a blank row in the middle, a row of the Insert command ("0").
-    test::FakeRosterWindow window{test::makePlayerTable(
+    test::FakeRosterWindow window{test::makePlayers(
         {textRow("Typed Player"), textRow(""), textRow("", "0"), textRow("Second Typed")})};
     QTemporaryDir folder;
 };
@@ -81,12 +81,13 @@ TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
         {static_cast<int>(ImportChoice::Append),
          {textRow("Typed Player"), textRow("Second Typed"), kAda, kBo, kCy},
          2},
-        {static_cast<int>(ImportChoice::Cancel), test::tableRows(window.playerTable()), 0},
+        {static_cast<int>(ImportChoice::Cancel), test::tableRows(window.players()), 0},
     };
-    const auto before = test::tableRows(window.playerTable());
+    const auto before = test::tableRows(window.players());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
-        window.replacePlayerTable(test::makePlayerTable(before));
+        window.playerModel().setPlayers(test::makePlayers(before));
+        window.setCurrentRow(0);
         window.calls.clear();
         ui.questions.clear();
         ui.openNames = {rosterFixture("service_export.csv")};
@@ -101,8 +102,8 @@ TEST_F(ImportExportTest, ReplaceAppendAndCancelAfterTheSummary) {
         EXPECT_TRUE(question.text.contains("3 players from a CSV file"))
             << question.text.toStdString();
         EXPECT_TRUE(question.text.contains("Columns ignored: \"Jersey #\", \"Team\"."));
-        EXPECT_EQ(test::tableRows(window.playerTable()), c.rows);
-        EXPECT_EQ(window.playerTable().position(), c.current);
+        EXPECT_EQ(test::tableRows(window.players()), c.rows);
+        EXPECT_EQ(window.currentRow(), c.current);
         EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Bears");  // a CSV brings no team
         if (c.choice == static_cast<int>(ImportChoice::Cancel)) {
             EXPECT_TRUE(window.calls.isEmpty()) << window.calls.join(", ").toStdString();
@@ -123,7 +124,7 @@ TEST_F(ImportExportTest, EveryFixtureReachesTheGridAsTheReaderReadsIt) {
         ui.choices = {static_cast<int>(ImportChoice::Replace)};
         mainwindow::importDroppedFile(window, rosterFixture(name), context, matching);
         const roster::RosterImport read = roster::readRosterFile(rosterFixture(name));
-        EXPECT_EQ(roster::playersOf(window.playerTable()), read.roster.players);
+        EXPECT_EQ(window.players(), read.roster.players);
         // The question shows the whole summary, its warnings too.
         EXPECT_TRUE(ui.questions.back().text.contains(read.summary.text()));
     }
@@ -147,7 +148,7 @@ TEST_F(ImportExportTest, ColumnsMatchedByHandAreUsedAndRememberedForTheSameHeadi
     EXPECT_EQ(shownPreviews[0].headings, (QStringList{"Kid", "Born", "Cell", "Shirt"}));
     EXPECT_EQ(shownPreviews[0].rows.front(), (QStringList{"Ada Quill", "3/14/2012", "555 1", "7"}));
     EXPECT_TRUE(shownChoices[0].empty());
-    EXPECT_EQ(test::tableRows(window.playerTable()),
+    EXPECT_EQ(test::tableRows(window.players()),
               (std::vector{textRow("Ada Quill", shortDate(2012, 3, 14), "7", "", ""),
                            textRow("Bo", "", "9", "", "")}));
     EXPECT_TRUE(ui.questions.back().text.contains(
@@ -159,7 +160,7 @@ TEST_F(ImportExportTest, ColumnsMatchedByHandAreUsedAndRememberedForTheSameHeadi
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
     mainwindow::importDroppedFile(window, again, context, matching);
     EXPECT_EQ(shownPreviews.size(), 1u);
-    EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Cy", "", "3", "", "")}));
+    EXPECT_EQ(test::tableRows(window.players()), (std::vector{textRow("Cy", "", "3", "", "")}));
     EXPECT_TRUE(QFile::exists(folder.filePath("config/column-choices.json")));
 
     // Match Columns… in the question changes a recognised file's choice.
@@ -169,7 +170,7 @@ TEST_F(ImportExportTest, ColumnsMatchedByHandAreUsedAndRememberedForTheSameHeadi
     mainwindow::importDroppedFile(window, rosterFixture("service_export.csv"), context, matching);
     ASSERT_EQ(shownPreviews.size(), 2u);
     EXPECT_EQ(shownPreviews[1].headings.front(), "First Name");
-    EXPECT_EQ(test::tableRows(window.playerTable()).front(),
+    EXPECT_EQ(test::tableRows(window.players()).front(),
               textRow("Ada Quill", shortDate(2012, 3, 14), "", "ada@example.org", "Mara Quill"));
     EXPECT_TRUE(ui.questions.back().text.contains("\"Mobile\""));  // now among the ignored
 }
@@ -188,7 +189,7 @@ TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
     EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Owls");
     EXPECT_EQ(window.boxes[roster::RosterBox::CoachName], "Rhea");
     EXPECT_EQ(window.boxes[roster::RosterBox::Season], "");
-    EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Ann")}));
+    EXPECT_EQ(test::tableRows(window.players()), (std::vector{textRow("Ann")}));
     EXPECT_TRUE(ui.questions.back().text.contains("the team and coach"));
 
     // A JSON file of players alone leaves the boxes as they are.
@@ -196,7 +197,7 @@ TEST_F(ImportExportTest, ReplacingWithAFileThatCarriesTheTeamFillsTheBoxes) {
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
     mainwindow::importDroppedFile(window, json, context, matching);
     EXPECT_EQ(window.boxes[roster::RosterBox::Team], "Owls");
-    EXPECT_EQ(test::tableRows(window.playerTable()), (std::vector{textRow("Bo")}));
+    EXPECT_EQ(test::tableRows(window.players()), (std::vector{textRow("Bo")}));
     EXPECT_FALSE(ui.questions.back().text.contains("the team and coach"));
 }
 
@@ -205,7 +206,7 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
     writeFile(noNames, "Jersey,Team\n7,Bears\n");
     const QString junk = folder.filePath("junk.xls");
     writeFile(junk, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\x07'));
-    const auto before = test::tableRows(window.playerTable());
+    const auto before = test::tableRows(window.players());
     const QString empty = folder.filePath("empty.csv");
     writeFile(empty, "");
     const QString tooLong = folder.filePath("long.csv");
@@ -237,7 +238,7 @@ TEST_F(ImportExportTest, ARefusedFileOrACancelledDialogChangesNothing) {
     EXPECT_EQ(ui.questions[0].buttons, (QStringList{"Match Columns…", "Cancel"}));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(window.calls.isEmpty());
-    EXPECT_EQ(test::tableRows(window.playerTable()), before);
+    EXPECT_EQ(test::tableRows(window.players()), before);
 }
 
 TEST_F(ImportExportTest, ExportWritesOurCsvThatImportsBack) {
@@ -257,7 +258,7 @@ TEST_F(ImportExportTest, ExportWritesOurCsvThatImportsBack) {
     ui.openNames = {written};
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
     mainwindow::importPlayers(window, context, matching);
-    EXPECT_EQ(test::tableRows(window.playerTable()),
+    EXPECT_EQ(test::tableRows(window.players()),
               (std::vector{textRow("Typed Player"), textRow("Second Typed")}));
 
     // A failed write is reported and says nothing of players exported.
@@ -288,8 +289,8 @@ TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows)
     ui.choices = {static_cast<int>(ImportChoice::Replace)};
     QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(form.playerTableModel().rowCount(), 2);
-    EXPECT_EQ(form.playerTableModel().index(1, 0).data().toString(), "Bo Strand");
+    EXPECT_EQ(form.playerModel().rowCount(), 2);
+    EXPECT_EQ(form.playerModel().index(1, 0).data().toString(), "Bo Strand");
 
     // A file dropped on a roster box is the window's, not the box's.
     QMimeData data;
@@ -306,8 +307,8 @@ TEST(Form1Import, MenuShortcutAndDroppedFileFillTheGridAndAreSavedLikeTypedRows)
     QCoreApplication::processEvents();
     EXPECT_EQ(box->text(), "");
     ASSERT_EQ(ui.questions.size(), 2u);
-    EXPECT_EQ(form.playerTableModel().rowCount(), 5);
-    EXPECT_EQ(form.playerTableModel().index(2, 1).data().toString(), shortDate(2011, 2, 1));
+    EXPECT_EQ(form.playerModel().rowCount(), 5);
+    EXPECT_EQ(form.playerModel().index(2, 1).data().toString(), shortDate(2011, 2, 1));
 
     form.Form_QueryUnload();
     EXPECT_EQ(store.values["RowCount"], "5");

@@ -1,5 +1,5 @@
 // A roster of 10,000 players through the grid and the settings store: the
-// grid reads the table in place (a paint asks only for the cells in view, an
+// grid reads the rows in place (a paint asks only for the cells in view, an
 // edit announces one cell) and the store keeps every row in order.
 
 #include <gtest/gtest.h>
@@ -14,14 +14,13 @@
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/player_table_model.h"
+#include "mainwindow/player_grid_model.h"
 #include "recording_settings_store.h"
 #include "roster/roster_persistence.h"
 #include "test_context.h"
 
 using namespace kelvaron;
-using mainwindow::PlayerTableModel;
-using roster::PlayerTable;
+using mainwindow::PlayerGridModel;
 
 namespace {
 
@@ -34,29 +33,29 @@ test::PlayerRow playerRow(int i) {
         QStringLiteral("Parent %1").arg(i));
 }
 
-PlayerTable largeTable() {
+std::vector<roster::Player> largeTable() {
     std::vector<test::PlayerRow> rows;
     rows.reserve(kPlayers);
     for (int i = 1; i <= kPlayers; ++i) rows.push_back(playerRow(i));
-    return test::makePlayerTable(rows);
+    return test::makePlayers(rows);
 }
 
 // Counts the cells the view asks for.
-class CountingModel : public PlayerTableModel {
+class CountingModel : public PlayerGridModel {
   public:
-    using PlayerTableModel::PlayerTableModel;
+    using PlayerGridModel::PlayerGridModel;
     QVariant data(const QModelIndex& index, int role) const override {
         ++calls;
         rows.insert(index.row());
-        return PlayerTableModel::data(index, role);
+        return PlayerGridModel::data(index, role);
     }
     mutable int calls = 0;
     mutable std::set<int> rows;
 };
 
 TEST(LargeRoster, GridPaintsOnlyTheRowsInViewAndAnEditAnnouncesOneCell) {
-    PlayerTable table = largeTable();
-    CountingModel model(table);
+    CountingModel model;
+    model.setPlayers(largeTable());
     QTableView view;
     view.resize(536, 300);
     view.setModel(&model);
@@ -86,12 +85,14 @@ TEST(LargeRoster, GridPaintsOnlyTheRowsInViewAndAnEditAnnouncesOneCell) {
     EXPECT_EQ(changed[0][0].toModelIndex(), model.index(kPlayers - 1, 4));
     EXPECT_EQ(changed[0][1].toModelIndex(), model.index(kPlayers - 1, 4));
     EXPECT_EQ(reset.size() + layout.size(), 0);
-    EXPECT_EQ(table.at(kPlayers - 1, 4), QString("Edited"));  // straight into the table
+    EXPECT_EQ(model.field(kPlayers - 1, 4), QString("Edited"));
 
     // A row inserted in the middle is announced as one row.
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    table.addNew();
+    model.insertPlayers(kPlayers / 2, {roster::Player{}});
     ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), kPlayers / 2);
+    EXPECT_EQ(inserted[0][2].toInt(), kPlayers / 2);
     EXPECT_EQ(model.rowCount(), kPlayers + 1);
     EXPECT_EQ(reset.size(), 0);
 }
@@ -108,7 +109,7 @@ TEST(LargeRoster, MainWindowLoadsTenThousandRowsIntoTheGrid) {
     mainwindow::Form1 form(context);
     ASSERT_TRUE(form.Form_Load());
     EXPECT_TRUE(ui.errorReports().empty()) << ui.errorReports()[0].text.toStdString();
-    PlayerTableModel& model = form.playerTableModel();
+    PlayerGridModel& model = form.playerModel();
     ASSERT_EQ(model.rowCount(), kPlayers);
     form.DataGrid1->scrollToBottom();
     form.DataGrid1->viewport()->grab();
@@ -123,7 +124,7 @@ TEST(LargeRoster, SettingsStoreKeepsTenThousandRowsInOrder) {
     roster::Roster roster;
     roster.team = "Flying Bears";
     roster.coachEmail = "coach@example.org";
-    roster.players = roster::playersOf(largeTable());
+    roster.players = largeTable();
     {
         shell::FileSettingsStore store(dir.path());
         shell::Trap trap(QStringLiteral("in Kelvaron.Form1.Form_QueryUnload "), ui);

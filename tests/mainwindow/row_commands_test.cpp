@@ -6,6 +6,7 @@
 
 #include "fake_roster_window.h"
 #include "fake_user_interaction.h"
+#include "roster/roster_persistence.h"
 
 using namespace kelvaron;
 using roster::FieldValue;
@@ -51,15 +52,15 @@ TEST(InsertBelowSelectedRow, PutsTheNewRowBelowTheSelectedRowAndSelectsIt) {
     for (int selected : {0, 1, 2}) {
         SCOPED_TRACE(selected);
         test::FakeUserInteraction ui;
-        test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
+        test::FakeRosterWindow window(test::makePlayers(threeRows()));
         window.boxes[RosterBox::Team] = "Team";
-        window.playerTable().setPosition(selected);
+        window.setCurrentRow(selected);
 
         mainwindow::insertRowBelowSelection(window, ui);
 
-        EXPECT_EQ(test::tableRows(window.playerTable()), withInserted(threeRows(), selected + 1));
-        EXPECT_TRUE(window.playerTable().hasCurrentRow());
-        EXPECT_EQ(window.playerTable().position(), selected + 1);
+        EXPECT_EQ(test::tableRows(window.players()), withInserted(threeRows(), selected + 1));
+        EXPECT_GE(window.currentRow(), 0);
+        EXPECT_EQ(window.currentRow(), selected + 1);
         EXPECT_TRUE(ui.messages.empty());  // no question, no notice, no failure
         EXPECT_EQ(window.boxes, (std::map<RosterBox, QString>{{RosterBox::Team, "Team"}}));
     }
@@ -67,12 +68,12 @@ TEST(InsertBelowSelectedRow, PutsTheNewRowBelowTheSelectedRowAndSelectsIt) {
 
 TEST(InsertBelowSelectedRow, TwiceInARowPutsTheSecondBelowTheFirst) {
     test::FakeUserInteraction ui;
-    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
-    window.playerTable().setPosition(0);
-    window.playerTable().setValue(0, QString("changed"));
+    test::FakeRosterWindow window(test::makePlayers(threeRows()));
+    window.setCurrentRow(0);
+    window.playerModel().setField(window.currentRow(), 0, QString("changed"));
 
     mainwindow::insertRowBelowSelection(window, ui);
-    window.playerTable().setValue(0, QString("first new"));
+    window.playerModel().setField(window.currentRow(), 0, QString("first new"));
     mainwindow::insertRowBelowSelection(window, ui);
 
     std::vector<PlayerRow> expected = threeRows();
@@ -81,8 +82,8 @@ TEST(InsertBelowSelectedRow, TwiceInARowPutsTheSecondBelowTheFirst) {
     firstNew[0] = QString("first new");
     expected.insert(expected.begin() + 1, firstNew);
     expected.insert(expected.begin() + 2, kInsertedRow);
-    EXPECT_EQ(test::tableRows(window.playerTable()), expected);
-    EXPECT_EQ(window.playerTable().position(), 2);
+    EXPECT_EQ(test::tableRows(window.players()), expected);
+    EXPECT_EQ(window.currentRow(), 2);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -92,53 +93,48 @@ TEST(InsertBelowSelectedRow, HandlesTablesBeyondFiveHundredRows) {
     for (auto [count, selected] : {std::pair{499, 498}, std::pair{500, 10}, std::pair{600, 550}}) {
         SCOPED_TRACE(count);
         test::FakeUserInteraction ui;
-        test::FakeRosterWindow window(test::makePlayerTable(numberedRows(count)));
-        window.playerTable().setPosition(selected);
+        test::FakeRosterWindow window(test::makePlayers(numberedRows(count)));
+        window.setCurrentRow(selected);
 
         mainwindow::insertRowBelowSelection(window, ui);
 
-        EXPECT_EQ(test::tableRows(window.playerTable()),
+        EXPECT_EQ(test::tableRows(window.players()),
                   withInserted(numberedRows(count), selected + 1));
-        EXPECT_EQ(window.playerTable().position(), selected + 1);
+        EXPECT_EQ(window.currentRow(), selected + 1);
         EXPECT_TRUE(ui.messages.empty());
     }
 }
 
 TEST(InsertBelowSelectedRow, WithoutACurrentRowAppendsAtTheEndAndSelectsIt) {
-    struct Case {
-        const char* name;
-        std::vector<PlayerRow> rows;
-        std::function<void(roster::PlayerTable&)> position;
-        std::vector<PlayerRow> expected;
-    };
-    const std::vector<Case> cases{
-        {"empty table", {}, [](roster::PlayerTable&) {}, {kInsertedRow}},
-        {"past the last row", threeRows(),
-         [](roster::PlayerTable& t) { t.setPosition(t.recordCount()); },
-         withInserted(threeRows(), 3)},
-        {"before the first row", threeRows(), [](roster::PlayerTable& t) { t.setPosition(-1); },
-         withInserted(threeRows(), 3)},
-        {"just deleted row",
-         threeRows(),
-         [](roster::PlayerTable& t) {
-             t.setPosition(1);
-             t.deleteCurrent();
-         },
-         {threeRows()[0], threeRows()[2], kInsertedRow}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& rows : {std::vector<PlayerRow>{}, threeRows()}) {
+        SCOPED_TRACE(rows.size());
         test::FakeUserInteraction ui;
-        test::FakeRosterWindow window(test::makePlayerTable(c.rows));
-        c.position(window.playerTable());
+        test::FakeRosterWindow window(test::makePlayers(rows));
+        window.setCurrentRow(-1);
 
         mainwindow::insertRowBelowSelection(window, ui);
 
-        EXPECT_EQ(test::tableRows(window.playerTable()), c.expected);
-        EXPECT_TRUE(window.playerTable().hasCurrentRow());
-        EXPECT_EQ(window.playerTable().position(), static_cast<int>(c.expected.size()) - 1);
+        EXPECT_EQ(test::tableRows(window.players()),
+                  withInserted(rows, static_cast<int>(rows.size())));
+        EXPECT_EQ(window.currentRow(), static_cast<int>(rows.size()));
         EXPECT_TRUE(ui.messages.empty());
     }
+}
+
+TEST(InsertBelowSelectedRow, AtTheRowLimitSaysSoAndChangesNothing) {
+    test::FakeUserInteraction ui;
+    test::FakeRosterWindow window(
+        std::vector<roster::Player>(roster::kMaxPlayerRows, test::makePlayers({textRow("P")})[0]));
+    window.setCurrentRow(3);
+    window.calls.clear();
+
+    mainwindow::insertRowBelowSelection(window, ui);
+
+    EXPECT_EQ(window.playerModel().playerCount(), roster::kMaxPlayerRows);
+    EXPECT_EQ(window.currentRow(), 3);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, roster::tooManyRowsMessage(roster::kMaxPlayerRows + 1));
+    EXPECT_TRUE(ui.errorReports().empty());
 }
 
 // --- Delete Selected Row ---------------------------------------------------
@@ -146,11 +142,11 @@ TEST(InsertBelowSelectedRow, WithoutACurrentRowAppendsAtTheEndAndSelectsIt) {
 TEST(DeleteSelectedRow, AnsweredYesDeletesTheRowInsideARedrawFreeze) {
     test::FakeUserInteraction ui;
     ui.answers = {shell::kResultYes};
-    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
-    window.playerTable().setPosition(2);
+    test::FakeRosterWindow window(test::makePlayers(threeRows()));
+    window.setCurrentRow(2);
     int rowsWhenFrozen = -1;
     window.onCall = [&](const QString& call) {
-        if (call == "freezeRedraw") rowsWhenFrozen = window.playerTable().recordCount();
+        if (call == "freezeRedraw") rowsWhenFrozen = window.playerModel().playerCount();
     };
 
     mainwindow::deleteSelectedRow(window, ui);
@@ -164,30 +160,30 @@ TEST(DeleteSelectedRow, AnsweredYesDeletesTheRowInsideARedrawFreeze) {
     EXPECT_EQ(ui.messages[1].title, "");  // the application title
     EXPECT_EQ(window.calls, (QStringList{"freezeRedraw", "resumeRedraw"}));
     EXPECT_EQ(rowsWhenFrozen, 3);
-    EXPECT_EQ(test::tableRows(window.playerTable()),
+    EXPECT_EQ(test::tableRows(window.players()),
               (std::vector<PlayerRow>{threeRows()[0], threeRows()[1]}));
     // The last row was deleted: the new last row is the current one.
-    EXPECT_TRUE(window.playerTable().hasCurrentRow());
-    EXPECT_EQ(window.playerTable().position(), 1);
+    EXPECT_GE(window.currentRow(), 0);
+    EXPECT_EQ(window.currentRow(), 1);
 }
 
 TEST(DeleteSelectedRow, TheRowBelowBecomesCurrentSoDeleteAndInsertActOnIt) {
     test::FakeUserInteraction ui;
     ui.answers = {shell::kResultYes, shell::kResultYes};
-    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
-    window.playerTable().setPosition(0);
+    test::FakeRosterWindow window(test::makePlayers(threeRows()));
+    window.setCurrentRow(0);
 
     mainwindow::deleteSelectedRow(window, ui);
-    ASSERT_TRUE(window.playerTable().hasCurrentRow());
-    EXPECT_EQ(window.playerTable().position(), 0);  // the former second row
+    ASSERT_GE(window.currentRow(), 0);
+    EXPECT_EQ(window.currentRow(), 0);  // the former second row
     mainwindow::insertRowBelowSelection(window, ui);
-    EXPECT_EQ(test::tableRows(window.playerTable()),
+    EXPECT_EQ(test::tableRows(window.players()),
               (std::vector<PlayerRow>{threeRows()[1], kInsertedRow, threeRows()[2]}));
-    EXPECT_EQ(window.playerTable().position(), 1);
+    EXPECT_EQ(window.currentRow(), 1);
 
     mainwindow::deleteSelectedRow(window, ui);  // the inserted row
     EXPECT_EQ(ui.messages[2].text, "Do you really want delete this row ?\r\n()");
-    EXPECT_EQ(test::tableRows(window.playerTable()),
+    EXPECT_EQ(test::tableRows(window.players()),
               (std::vector<PlayerRow>{threeRows()[1], threeRows()[2]}));
 }
 
@@ -196,41 +192,32 @@ TEST(DeleteSelectedRow, AnsweredNoOrWithTheDefaultButtonChangesNothing) {
         SCOPED_TRACE(answerNo ? "No" : "default button");
         test::FakeUserInteraction ui;
         if (answerNo) ui.answers = {shell::kResultNo};
-        test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
-        window.playerTable().setPosition(1);
+        test::FakeRosterWindow window(test::makePlayers(threeRows()));
+        window.setCurrentRow(1);
 
         mainwindow::deleteSelectedRow(window, ui);
 
         ASSERT_EQ(ui.messages.size(), 1u);
         // A row without a name is asked about with "()".
         EXPECT_EQ(ui.messages[0].text, "Do you really want delete this row ?\r\n()");
-        EXPECT_EQ(test::tableRows(window.playerTable()), threeRows());
-        EXPECT_EQ(window.playerTable().position(), 1);
+        EXPECT_EQ(test::tableRows(window.players()), threeRows());
+        EXPECT_EQ(window.currentRow(), 1);
         EXPECT_TRUE(window.calls.isEmpty());
     }
 }
 
 TEST(DeleteSelectedRow, WithoutACurrentRowDeletesNothingAndSaysSo) {
-    const std::vector<std::pair<const char*, std::function<void(roster::PlayerTable&)>>> cases{
-        {"empty table", [](roster::PlayerTable& t) { t = roster::PlayerTable::standard(); }},
-        {"past the last row", [](roster::PlayerTable& t) { t.setPosition(t.recordCount()); }},
-        {"just deleted row",
-         [](roster::PlayerTable& t) {
-             t.setPosition(0);
-             t.deleteCurrent();
-         }},
-    };
-    for (const auto& [name, position] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& rows : {std::vector<PlayerRow>{}, threeRows()}) {
+        SCOPED_TRACE(rows.size());
         test::FakeUserInteraction ui;
         ui.answers = {shell::kResultYes};
-        test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
-        position(window.playerTable());
-        const auto before = test::tableRows(window.playerTable());
+        test::FakeRosterWindow window(test::makePlayers(rows));
+        window.setCurrentRow(-1);
+        window.calls.clear();
 
         mainwindow::deleteSelectedRow(window, ui);
 
-        EXPECT_EQ(test::tableRows(window.playerTable()), before);
+        EXPECT_EQ(test::tableRows(window.players()), rows);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "There is no selected row to delete.");
         EXPECT_EQ(ui.messages[0].style, shell::kOkOnly);
@@ -238,20 +225,33 @@ TEST(DeleteSelectedRow, WithoutACurrentRowDeletesNothingAndSaysSo) {
     }
 }
 
+TEST(DeleteSelectedRow, TheLastRowLeavesNoCurrentRow) {
+    test::FakeUserInteraction ui;
+    ui.answers = {shell::kResultYes};
+    test::FakeRosterWindow window(test::makePlayers({textRow("Only")}));
+
+    mainwindow::deleteSelectedRow(window, ui);
+
+    EXPECT_TRUE(window.players().empty());
+    EXPECT_EQ(window.currentRow(), -1);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, "Row deleted.");
+}
+
 TEST(DeleteSelectedRow, AFailedDeletionIsReportedAndNotCalledDone) {
     test::FakeUserInteraction ui;
     ui.answers = {shell::kResultYes};
-    test::FakeRosterWindow window(test::makePlayerTable(threeRows()));
-    window.playerTable().setPosition(0);
-    // The row is gone from under the command between the question and the deletion.
+    test::FakeRosterWindow window(test::makePlayers(threeRows()));
+    window.setCurrentRow(0);
+    // The rows are gone from under the command between the question and the deletion.
     window.onCall = [&](const QString& call) {
-        if (call == "freezeRedraw") window.playerTable().setPosition(3);
+        if (call == "freezeRedraw") window.playerModel().setPlayers({});
     };
 
     mainwindow::deleteSelectedRow(window, ui);
 
-    EXPECT_EQ(test::tableRows(window.playerTable()), threeRows());
-    EXPECT_EQ(window.calls, (QStringList{"freezeRedraw", "resumeRedraw"}));
+    EXPECT_TRUE(window.players().empty());
+    EXPECT_EQ(window.calls, (QStringList{"freezeRedraw", "resetPlayers", "resumeRedraw"}));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.errorReports().size(), 1u);
     EXPECT_TRUE(ui.messages[1].text.contains(kDeleteLabel + "at line 104\r\r"));
@@ -262,8 +262,8 @@ TEST(DeleteSelectedRow, AFailedDeletionIsReportedAndNotCalledDone) {
 TEST(DeleteAll, AnsweredYesLeavesSixteenEmptyRowsAndTheBoxes) {
     test::FakeUserInteraction ui;
     ui.answers = {shell::kResultYes};
-    test::FakeRosterWindow window(test::makePlayerTable(numberedRows(40)));
-    window.playerTable().setPosition(30);
+    test::FakeRosterWindow window(test::makePlayers(numberedRows(40)));
+    window.setCurrentRow(30);
     window.boxes = {{RosterBox::Team, "Team"}, {RosterBox::CoachEmail, "coach@x.example"}};
 
     mainwindow::deleteAllRows(window, ui);
@@ -272,11 +272,9 @@ TEST(DeleteAll, AnsweredYesLeavesSixteenEmptyRowsAndTheBoxes) {
     EXPECT_EQ(ui.messages[0].text, "Do you really want clear ?");
     EXPECT_EQ(ui.messages[0].style, 260);
     EXPECT_EQ(ui.messages[0].title, "Question");
-    const roster::PlayerTable& table = window.playerTable();
-    EXPECT_EQ(test::tableRows(table), std::vector<PlayerRow>(16, textRow("")));
-    EXPECT_EQ(table.fieldNames(), roster::PlayerTable::standardFieldNames());
-    EXPECT_EQ(table.position(), 0);
-    EXPECT_EQ(window.calls, (QStringList{"replacePlayerTable", "bindGrid", "setColumnWidth(0,2500)",
+    EXPECT_EQ(test::tableRows(window.players()), std::vector<PlayerRow>(16, textRow("")));
+    EXPECT_EQ(window.currentRow(), 0);
+    EXPECT_EQ(window.calls, (QStringList{"resetPlayers", "setColumnWidth(0,2500)",
                                          "setColumnWidth(1,1300)", "setColumnWidth(2,1300)",
                                          "setColumnWidth(3,1800)", "setColumnWidth(4,1800)"}));
     EXPECT_EQ(window.boxes,
@@ -286,12 +284,12 @@ TEST(DeleteAll, AnsweredYesLeavesSixteenEmptyRowsAndTheBoxes) {
 
 TEST(DeleteAll, AnsweredNoChangesNothing) {
     test::FakeUserInteraction ui;  // the default button: No
-    test::FakeRosterWindow window(test::makePlayerTable(numberedRows(40)));
+    test::FakeRosterWindow window(test::makePlayers(numberedRows(40)));
 
     mainwindow::deleteAllRows(window, ui);
 
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(test::tableRows(window.playerTable()), numberedRows(40));
+    EXPECT_EQ(test::tableRows(window.players()), numberedRows(40));
     EXPECT_TRUE(window.calls.isEmpty());
 }
 

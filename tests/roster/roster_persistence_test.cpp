@@ -128,6 +128,24 @@ TEST(RosterLoad, AFailingStepIsReportedWithItsNumberAndTheRestStillLoads) {
     }
 }
 
+TEST(RosterLoad, AStoredFieldLongerThanAFieldHoldsIsReportedAndLeftNull) {
+    test::FakeUserInteraction ui;
+    RecordingSettingsStore store;
+    store.values["RowCount"] = "2";
+    storeRow(store, 1, {"A", "1", QString(1025, 'x'), "3", "4"});
+    storeRow(store, 2, {"B", "1", "2", "3", QString(1024, 'y')});
+    const Roster roster = load(store, ui);
+
+    const auto reports = ui.errorReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].text.contains(kLoadLabel + "at line 154\r\r"))
+        << reports[0].text.toStdString();
+    ASSERT_EQ(roster.players.size(), 2u);
+    EXPECT_EQ(roster.players[0],
+              (Player{QString("A"), QString("1"), std::nullopt, QString("3"), QString("4")}));
+    EXPECT_EQ(roster.players[1], textPlayer("B", "1", "2", "3", QString(1024, 'y')));
+}
+
 TEST(RosterLoad, ADamagedStoreIsReportedOnceAtItsStepAndTheDefaultsLoad) {
     test::FakeUserInteraction ui;
     RecordingSettingsStore store;

@@ -4,8 +4,6 @@
 
 #include <stdexcept>
 
-#include "fake_roster_window.h"
-
 using namespace kelvaron;
 using roster::Player;
 using roster::Roster;
@@ -44,7 +42,7 @@ TEST(RosterBoxes, KeepTheirCaptionsAndStoreKeys) {
 TEST(Player, FieldsInTheColumnOrderOfTheTable) {
     Player player{QString("Ann"), QString("1/2/2010"), std::nullopt, QString("a@b.c"),
                   QString("Mom")};
-    const QStringList& columns = roster::PlayerTable::standardFieldNames();
+    const QStringList& columns = roster::playerFieldNames();
     EXPECT_EQ(columns, (QStringList{"Player Name", "Birthdate", "Phone Number", "Email Address",
                                     "Parent Name"}));
     EXPECT_EQ(&player.field(0), &player.name);
@@ -54,32 +52,6 @@ TEST(Player, FieldsInTheColumnOrderOfTheTable) {
     EXPECT_EQ(&player.field(4), &player.parent);
     EXPECT_THROW(player.field(5), std::out_of_range);
     EXPECT_THROW(player.field(-1), std::out_of_range);
-}
-
-TEST(Player, TableAndPlayersConvertBothWaysKeepingNullsAndOrder) {
-    const std::vector<Player> players{
-        Player{QString("Ann"), QString("1/2/2010"), std::nullopt, QString("a@b.c"), QString("")},
-        Player{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-        Player{QString("Cy"), QString(""), QString(" "), std::nullopt, QString("Dee")},
-    };
-    const roster::PlayerTable table = roster::tableOf(players);
-    EXPECT_EQ(table.fieldNames(), roster::PlayerTable::standardFieldNames());
-    EXPECT_EQ(table.recordCount(), 3);
-    EXPECT_EQ(table.position(), 0);  // on the first row
-    EXPECT_FALSE(table.at(0, 2).has_value());
-    EXPECT_EQ(table.at(2, 4), QString("Dee"));
-    EXPECT_EQ(roster::playersOf(table), players);
-
-    const roster::PlayerTable empty = roster::tableOf({});
-    EXPECT_EQ(empty.recordCount(), 0);
-    EXPECT_FALSE(empty.hasCurrentRow());
-    EXPECT_TRUE(roster::playersOf(empty).empty());
-
-    // Reading the players leaves the table's position where it was.
-    roster::PlayerTable moved = test::makePlayerTable({test::textRow("A"), test::textRow("B")});
-    moved.moveLast();
-    EXPECT_EQ(roster::playersOf(moved).size(), 2u);
-    EXPECT_EQ(moved.position(), 1);
 }
 
 }  // namespace
