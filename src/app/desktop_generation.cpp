@@ -12,8 +12,8 @@ namespace kelvaron::app {
 void generateAndPreview(const roster::Roster& roster, const QString& scratchFolder,
                         PreviewTarget& preview, const std::function<void()>& hideMainWindow,
                         shell::UserInteraction& ui, const workbook::GenerationOptions& options) {
-    using workbook::reports::Procedure;
-    using workbook::reports::Step;
+    namespace Procedure = workbook::reports::Procedure;
+    namespace Step = workbook::reports::Step;
     workbook::Generation generation = workbook::generateWorkbook(roster, scratchFolder, options);
     const QImage picture = workbook::drawPicture(workbook::layOutPicture(generation), generation);
     for (const shell::TrapReport& report : generation.failures)

@@ -9,8 +9,8 @@
 
 namespace kelvaron::mainwindow {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 
 void loadExampleRoster(RosterWindow& window, shell::UserInteraction& ui, int year) {
     reports::Trap<Procedure::ExampleButton> trap(ui);

@@ -12,8 +12,8 @@
 
 namespace kelvaron::mainwindow {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 
 void exportPlayers(RosterWindow& window, shell::UserInteraction& ui) {
     reports::Trap<Procedure::ExportMenu> trap(ui);

@@ -46,8 +46,8 @@
 
 namespace kelvaron::mainwindow {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 using shell::arialBold;
 using shell::twipsRect;
 
@@ -464,7 +464,7 @@ bool Form1::Form_Load() {
     // From here on every change is written a moment later; what was just
     // loaded is what the store holds.
     autosave_ = std::make_unique<roster::Autosave>(context_.settings, saved,
-                                                   reports::kReports.label(Procedure::Autosave),
+                                                   shell::label(Procedure::Autosave),
                                                    autosaveQuietMs_, autosaveLimitMs_);
     autosaveClock_.start();
     trap(Step::ResumeRedrawOnLoad, [&] { resumeRedraw(); });

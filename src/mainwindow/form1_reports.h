@@ -9,162 +9,102 @@
 
 namespace kelvaron::mainwindow::reports {
 
-enum class Procedure {
-    Load,
-    Close,
-    Autosave,
-    DeleteRowButton,
-    InsertRowButton,
-    DeleteAllButton,
-    HelpButton,
-    ExampleButton,
-    GenerateButton,
-    ExportMenu,
-    ImportMenu,
-    DropFile,
-};
+namespace Procedure {
+// Also the saved roster's reading.
+inline constexpr shell::Procedure Load{"Form1", "Form_Load"};
+// The roster's saving.
+inline constexpr shell::Procedure Close{"Form1", "Form_QueryUnload"};
+// The roster's saving a moment after a change.
+inline constexpr shell::Procedure Autosave{"Form1", "Autosave"};
+inline constexpr shell::Procedure DeleteRowButton{"Form1", "PushButton1_Click"};
+inline constexpr shell::Procedure InsertRowButton{"Form1", "PushButton2_Click"};
+inline constexpr shell::Procedure DeleteAllButton{"Form1", "PushButton3_Click"};
+inline constexpr shell::Procedure HelpButton{"Form1", "PushButton6_Click"};
+inline constexpr shell::Procedure ExampleButton{"Form1", "PushButton7_Click"};
+inline constexpr shell::Procedure GenerateButton{"Form1", "PushButton22_Click"};
+inline constexpr shell::Procedure ExportMenu{"Form1", "mnuExportPlayers_Click"};
+inline constexpr shell::Procedure ImportMenu{"Form1", "mnuImportPlayers_Click"};
+inline constexpr shell::Procedure DropFile{"Form1", "Form_OLEDragDrop"};
+}  // namespace Procedure
 
-enum class Step {
-    // Form1.Form_Load
-    ApplySkin,
-    SetTitleAndIcon,
-    FreezeRedrawOnLoad,
-    CheckCursorFile,
-    LoadCursorFile,
-    ShowLoadedPlayers,
-    SetLoadedColumnWidth,
-    ResumeRedrawOnLoad,
-    VerifyEngineStarts,
-
-    // Form1.PushButton1_Click
-    ConfirmDelete,
-    FreezeRedrawForDelete,
-    DeleteRow,
-    ResumeRedrawAfterDelete,
-    SayRowDeleted,
-
-    // Form1.PushButton2_Click
-    AddRowForInsert,
-    MoveToInsertedRow,
-
-    // Form1.PushButton3_Click
-    ConfirmClear,
-    PutClearedRows,
-    SetClearedColumnWidth,
-
-    // Form1.PushButton6_Click
-    ShowHelp,
-
-    // Form1.PushButton7_Click
-    SetExampleBox,
-    RemoveBlankRows,
-    AddExamplePlayer,
-
-    // Form1.PushButton22_Click
-    FreezeRedrawForGeneration,
-    WarnIfSpreadsheetRunning,
-    ShowHourglass,
-    Generate,
-    ShowDefaultPointer,
-    ResumeRedrawAfterGeneration,
-
-    // Form1.mnuExportPlayers_Click
-    AskExportFile,
-    ConfirmExportOverwrite,
-    CollectExportedPlayers,
-    WriteExportFile,
-    SayExported,
-
-    // Form1.mnuImportPlayers_Click
-    AskImportFile,
-    ReadImportFile,
-    ChooseImport,
-    CheckImportFits,
-    ApplyImport,
-
-    // Form1.Form_OLEDragDrop
-    ReadDroppedFile,
-    ChooseDroppedImport,
-    CheckDroppedFits,
-    ApplyDroppedImport,
-};
-
-inline constexpr shell::ProcedureName<Procedure> kProcedureNames[] = {
-    {Procedure::Load, "Form1", "Form_Load"},          // also the saved roster's reading
-    {Procedure::Close, "Form1", "Form_QueryUnload"},  // the roster's saving
-    {Procedure::Autosave, "Form1", "Autosave"},       // the roster's saving a moment after a change
-    {Procedure::DeleteRowButton, "Form1", "PushButton1_Click"},
-    {Procedure::InsertRowButton, "Form1", "PushButton2_Click"},
-    {Procedure::DeleteAllButton, "Form1", "PushButton3_Click"},
-    {Procedure::HelpButton, "Form1", "PushButton6_Click"},
-    {Procedure::ExampleButton, "Form1", "PushButton7_Click"},
-    {Procedure::GenerateButton, "Form1", "PushButton22_Click"},
-    {Procedure::ExportMenu, "Form1", "mnuExportPlayers_Click"},
-    {Procedure::ImportMenu, "Form1", "mnuImportPlayers_Click"},
-    {Procedure::DropFile, "Form1", "Form_OLEDragDrop"},
-};
-
-// Step, procedure, line (and for a repeated statement: count, stride, groups,
+// Each step's line (and for a repeated statement: count, stride, groups,
 // group stride).
-inline constexpr shell::StepLine<Procedure, Step> kStepLines[] = {
-    {Step::ApplySkin, Procedure::Load, 102},
-    {Step::SetTitleAndIcon, Procedure::Load, 104},
-    {Step::FreezeRedrawOnLoad, Procedure::Load, 106},
-    {Step::CheckCursorFile, Procedure::Load, 126},
-    {Step::LoadCursorFile, Procedure::Load, 128},
-    {Step::ShowLoadedPlayers, Procedure::Load, 160},
-    {Step::SetLoadedColumnWidth, Procedure::Load, 162, 5},  // per column
-    {Step::ResumeRedrawOnLoad, Procedure::Load, 190},
-    {Step::VerifyEngineStarts, Procedure::Load, 192},
+namespace Step {
 
-    {Step::ConfirmDelete, Procedure::DeleteRowButton, 100},
-    {Step::FreezeRedrawForDelete, Procedure::DeleteRowButton, 102},
-    {Step::DeleteRow, Procedure::DeleteRowButton, 104},
-    {Step::ResumeRedrawAfterDelete, Procedure::DeleteRowButton, 106},
-    {Step::SayRowDeleted, Procedure::DeleteRowButton, 108},
+// Form1.Form_Load
+inline constexpr shell::Step<Procedure::Load> ApplySkin{102};
+inline constexpr shell::Step<Procedure::Load> SetTitleAndIcon{104};
+inline constexpr shell::Step<Procedure::Load> FreezeRedrawOnLoad{106};
+inline constexpr shell::Step<Procedure::Load> CheckCursorFile{126};
+inline constexpr shell::Step<Procedure::Load> LoadCursorFile{128};
+inline constexpr shell::Step<Procedure::Load> ShowLoadedPlayers{160};
+// Per column.
+inline constexpr shell::Step<Procedure::Load> SetLoadedColumnWidth{162, 5};
+inline constexpr shell::Step<Procedure::Load> ResumeRedrawOnLoad{190};
+inline constexpr shell::Step<Procedure::Load> VerifyEngineStarts{192};
 
-    {Step::AddRowForInsert, Procedure::InsertRowButton, 160},
-    {Step::MoveToInsertedRow, Procedure::InsertRowButton, 188},
+// Form1.PushButton1_Click
+inline constexpr shell::Step<Procedure::DeleteRowButton> ConfirmDelete{100};
+inline constexpr shell::Step<Procedure::DeleteRowButton> FreezeRedrawForDelete{102};
+inline constexpr shell::Step<Procedure::DeleteRowButton> DeleteRow{104};
+inline constexpr shell::Step<Procedure::DeleteRowButton> ResumeRedrawAfterDelete{106};
+inline constexpr shell::Step<Procedure::DeleteRowButton> SayRowDeleted{108};
 
-    {Step::ConfirmClear, Procedure::DeleteAllButton, 100},
-    {Step::PutClearedRows, Procedure::DeleteAllButton, 134},
-    {Step::SetClearedColumnWidth, Procedure::DeleteAllButton, 136, 5},  // per column
+// Form1.PushButton2_Click
+inline constexpr shell::Step<Procedure::InsertRowButton> AddRowForInsert{160};
+inline constexpr shell::Step<Procedure::InsertRowButton> MoveToInsertedRow{188};
 
-    {Step::ShowHelp, Procedure::HelpButton, 100},
+// Form1.PushButton3_Click
+inline constexpr shell::Step<Procedure::DeleteAllButton> ConfirmClear{100};
+inline constexpr shell::Step<Procedure::DeleteAllButton> PutClearedRows{134};
+// Per column.
+inline constexpr shell::Step<Procedure::DeleteAllButton> SetClearedColumnWidth{136, 5};
 
-    {Step::SetExampleBox, Procedure::ExampleButton, 100, 6},         // per box
-    {Step::RemoveBlankRows, Procedure::ExampleButton, 126},          // per run of blank rows
-    {Step::AddExamplePlayer, Procedure::ExampleButton, 136, 3, 12},  // per example player
+// Form1.PushButton6_Click
+inline constexpr shell::Step<Procedure::HelpButton> ShowHelp{100};
 
-    {Step::FreezeRedrawForGeneration, Procedure::GenerateButton, 100},
-    {Step::WarnIfSpreadsheetRunning, Procedure::GenerateButton, 102},
-    {Step::ShowHourglass, Procedure::GenerateButton, 104},
-    {Step::Generate, Procedure::GenerateButton, 106},
-    {Step::ShowDefaultPointer, Procedure::GenerateButton, 108},
-    {Step::ResumeRedrawAfterGeneration, Procedure::GenerateButton, 110},
+// Form1.PushButton7_Click
+// Per box.
+inline constexpr shell::Step<Procedure::ExampleButton> SetExampleBox{100, 6};
+// Per run of blank rows.
+inline constexpr shell::Step<Procedure::ExampleButton> RemoveBlankRows{126};
+// Per example player.
+inline constexpr shell::Step<Procedure::ExampleButton> AddExamplePlayer{136, 3, 12};
 
-    {Step::AskExportFile, Procedure::ExportMenu, 100},
-    {Step::ConfirmExportOverwrite, Procedure::ExportMenu, 100},  // the same line as the dialog
-    {Step::CollectExportedPlayers, Procedure::ExportMenu, 102},
-    {Step::WriteExportFile, Procedure::ExportMenu, 104},
-    {Step::SayExported, Procedure::ExportMenu, 106},
+// Form1.PushButton22_Click
+inline constexpr shell::Step<Procedure::GenerateButton> FreezeRedrawForGeneration{100};
+inline constexpr shell::Step<Procedure::GenerateButton> WarnIfSpreadsheetRunning{102};
+inline constexpr shell::Step<Procedure::GenerateButton> ShowHourglass{104};
+inline constexpr shell::Step<Procedure::GenerateButton> Generate{106};
+inline constexpr shell::Step<Procedure::GenerateButton> ShowDefaultPointer{108};
+inline constexpr shell::Step<Procedure::GenerateButton> ResumeRedrawAfterGeneration{110};
 
-    {Step::AskImportFile, Procedure::ImportMenu, 100},
-    {Step::ReadImportFile, Procedure::ImportMenu, 102},
-    {Step::ChooseImport, Procedure::ImportMenu, 104},
-    {Step::CheckImportFits, Procedure::ImportMenu, 106},
-    {Step::ApplyImport, Procedure::ImportMenu, 106},  // the same line as the check
+// Form1.mnuExportPlayers_Click
+inline constexpr shell::Step<Procedure::ExportMenu> AskExportFile{100};
+// The same line as the dialog.
+inline constexpr shell::Step<Procedure::ExportMenu> ConfirmExportOverwrite{100};
+inline constexpr shell::Step<Procedure::ExportMenu> CollectExportedPlayers{102};
+inline constexpr shell::Step<Procedure::ExportMenu> WriteExportFile{104};
+inline constexpr shell::Step<Procedure::ExportMenu> SayExported{106};
 
-    {Step::ReadDroppedFile, Procedure::DropFile, 100},
-    {Step::ChooseDroppedImport, Procedure::DropFile, 102},
-    {Step::CheckDroppedFits, Procedure::DropFile, 104},
-    {Step::ApplyDroppedImport, Procedure::DropFile, 104},  // the same line as the check
-};
+// Form1.mnuImportPlayers_Click
+inline constexpr shell::Step<Procedure::ImportMenu> AskImportFile{100};
+inline constexpr shell::Step<Procedure::ImportMenu> ReadImportFile{102};
+inline constexpr shell::Step<Procedure::ImportMenu> ChooseImport{104};
+inline constexpr shell::Step<Procedure::ImportMenu> CheckImportFits{106};
+// The same line as the check.
+inline constexpr shell::Step<Procedure::ImportMenu> ApplyImport{106};
 
-inline constexpr shell::ReportTable kReports{kProcedureNames, kStepLines};
-static_assert(kReports.inEnumOrder());
+// Form1.Form_OLEDragDrop
+inline constexpr shell::Step<Procedure::DropFile> ReadDroppedFile{100};
+inline constexpr shell::Step<Procedure::DropFile> ChooseDroppedImport{102};
+inline constexpr shell::Step<Procedure::DropFile> CheckDroppedFits{104};
+// The same line as the check.
+inline constexpr shell::Step<Procedure::DropFile> ApplyDroppedImport{104};
 
-template <Procedure kProcedure>
-using Trap = shell::StepTrap<kReports, kProcedure>;
+}  // namespace Step
+
+template <const shell::Procedure& P>
+using Trap = shell::StepTrap<P>;
 
 }  // namespace kelvaron::mainwindow::reports

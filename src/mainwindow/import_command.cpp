@@ -14,8 +14,8 @@
 
 namespace kelvaron::mainwindow {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 
 namespace {
 
@@ -102,22 +102,24 @@ void refuse(shell::UserInteraction& ui, const QString& path, const QString& reas
 
 // The steps of a file's import: the Import Players command and a dropped
 // file run the same steps under their own labels and lines.
+template <const shell::Procedure& P>
 struct ImportSteps {
-    Step read;
-    Step choose;
-    Step checkFits;
-    Step apply;
+    shell::Step<P> read;
+    shell::Step<P> choose;
+    shell::Step<P> checkFits;
+    shell::Step<P> apply;
 };
-constexpr ImportSteps kMenuImport{Step::ReadImportFile, Step::ChooseImport, Step::CheckImportFits,
-                                  Step::ApplyImport};
-constexpr ImportSteps kDroppedImport{Step::ReadDroppedFile, Step::ChooseDroppedImport,
-                                     Step::CheckDroppedFits, Step::ApplyDroppedImport};
+constexpr ImportSteps<Procedure::ImportMenu> kMenuImport{Step::ReadImportFile, Step::ChooseImport,
+                                                         Step::CheckImportFits, Step::ApplyImport};
+constexpr ImportSteps<Procedure::DropFile> kDroppedImport{
+    Step::ReadDroppedFile, Step::ChooseDroppedImport, Step::CheckDroppedFits,
+    Step::ApplyDroppedImport};
 
-template <ImportSteps kSteps, Procedure kProcedure>
-void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
-                reports::Trap<kProcedure>& trap) {
+template <const shell::Procedure& P>
+void importFile(const ImportSteps<P>& steps, const ImportRun& run, RosterWindow& window,
+                const QString& path, reports::Trap<P>& trap) {
     std::optional<roster::RosterImport> import;
-    trap(kSteps.read, [&] {
+    trap(steps.read, [&] {
         try {
             try {
                 import = readWithRememberedColumns(run, path);
@@ -138,7 +140,7 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
     });
     if (!import) return;
     ImportChoice choice = ImportChoice::Cancel;
-    trap(kSteps.choose, [&] {
+    trap(steps.choose, [&] {
         // Match Columns… reads the file again with the columns chosen and
         // asks again.
         while ((choice = askReplaceOrAppend(run.ui, path, *import)) == ImportChoice::MatchColumns) {
@@ -154,7 +156,7 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
     // Every row the user has is stored and read back at the next start: a
     // roster that would be longer than that is refused before it changes.
     bool fits = true;
-    trap(kSteps.checkFits, [&] {
+    trap(steps.checkFits, [&] {
         qsizetype rows = static_cast<qsizetype>(import->roster.players.size());
         if (choice == ImportChoice::Append)
             rows += std::ranges::count_if(window.players(), [](const roster::Player& p) {
@@ -167,7 +169,7 @@ void importFile(const ImportRun& run, RosterWindow& window, const QString& path,
         }
     });
     if (!fits) return;
-    trap(kSteps.apply, [&] { applyImport(window, *import, choice); });
+    trap(steps.apply, [&] { applyImport(window, *import, choice); });
 }
 
 }  // namespace
@@ -189,14 +191,14 @@ void importPlayers(RosterWindow& window, const shell::Context& context,
     trap(Step::AskImportFile,
          [&] { path = run.ui.openFileName(importDialogTitle(), importDialogFilter()); });
     if (path.isEmpty()) return;
-    importFile<kMenuImport>(run, window, path, trap);
+    importFile(kMenuImport, run, window, path, trap);
 }
 
 void importDroppedFile(RosterWindow& window, const QString& path, const shell::Context& context,
                        const ColumnMatching& matching) {
     const ImportRun run{context.interaction, context.today(), matching};
     reports::Trap<Procedure::DropFile> trap(run.ui);
-    importFile<kDroppedImport>(run, window, path, trap);
+    importFile(kDroppedImport, run, window, path, trap);
 }
 
 void applyImport(RosterWindow& window, const roster::RosterImport& import, ImportChoice choice) {

@@ -11,16 +11,16 @@ namespace kelvaron::mainwindow {
 
 namespace {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 
 // Style of the row commands' questions: Yes/No with No as the default button.
 constexpr int kQuestionStyle = shell::kYesNo | shell::kDefaultButton2;
 const QString kQuestionTitle = QStringLiteral("Question");
 
 // Runs step `at` under the trap; true when it did not fail.
-template <class StepTrap, class Statement>
-bool step(StepTrap& trap, typename StepTrap::At at, Statement&& statement) {
+template <const shell::Procedure& P, class Statement>
+bool step(shell::StepTrap<P>& trap, const shell::Step<P>& at, Statement&& statement) {
     const int before = trap.failures();
     trap(at, std::forward<Statement>(statement));
     return trap.failures() == before;

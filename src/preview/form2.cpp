@@ -40,8 +40,8 @@
 
 namespace kelvaron::preview {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 using shell::arialBold;
 using shell::kPointerCustom;
 using shell::kPointerDefault;

@@ -7,271 +7,154 @@
 
 namespace kelvaron::preview::reports {
 
-enum class Procedure {
-    Load,
-    Activate,
-    Redraw,
-    GrabPicture,
-    DragPicture,
-    ReleasePicture,
-    ZoomInButton,
-    ZoomOutButton,
-    SaveButton,
-    CopyPictureMenu,
-    PrintMenu,
-    SavePdfMenu,
-    SaveXlsxMenu,
-    BackButton,
-    Close,
-};
+namespace Procedure {
+inline constexpr shell::Procedure Load{"Form2", "Form_Load"};
+inline constexpr shell::Procedure Activate{"Form2", "Form_Activate"};
+inline constexpr shell::Procedure Redraw{"Form2", "RedrawImage"};
+inline constexpr shell::Procedure GrabPicture{"Form2", "picture1_MouseDown"};
+inline constexpr shell::Procedure DragPicture{"Form2", "picture1_MouseMove"};
+inline constexpr shell::Procedure ReleasePicture{"Form2", "Picture1_MouseUp"};
+inline constexpr shell::Procedure ZoomInButton{"Form2", "PushButton1_Click"};
+inline constexpr shell::Procedure ZoomOutButton{"Form2", "PushButton2_Click"};
+inline constexpr shell::Procedure SaveButton{"Form2", "PushButton6_Click"};
+inline constexpr shell::Procedure CopyPictureMenu{"Form2", "mnuCopyPicture_Click"};
+inline constexpr shell::Procedure PrintMenu{"Form2", "mnuPrint_Click"};
+inline constexpr shell::Procedure SavePdfMenu{"Form2", "mnuSaveAsPdf_Click"};
+inline constexpr shell::Procedure SaveXlsxMenu{"Form2", "mnuSaveAsXlsx_Click"};
+inline constexpr shell::Procedure BackButton{"Form2", "PushButton8_Click"};
+inline constexpr shell::Procedure Close{"Form2", "Form_QueryUnload"};
+}  // namespace Procedure
 
-enum class Step {
-    // Form2.Form_Load
-    MarkFirstActivation,
-    ApplyFaceColour,
-    SetTitleAndIcon,
-    CheckCursorFile,
-    LoadCursorFile,
-
-    // Form2.Form_Activate
-    ReadFirstActivation,
-    KeepPictureDrawn,
-    AutoSizePicture,
-    WhitenPicture,
-    KeepOriginalDrawn,
-    HideOriginal,
-    SizeOriginalWidth,
-    SizeOriginalHeight,
-    CopyOriginalPicture,
-    ActivateResetZoom,
-    ActivateTakeOriginalWidth,
-    ActivateTakeOriginalHeight,
-    ActivateTakePictureWidth,
-    ActivateTakePictureHeight,
-    DrawFirstPicture,
-    SetUpScrollBars,
-    ClearFirstActivation,
-
-    // Form2.RedrawImage
-    ScaleWidth,
-    ScaleHeight,
-    CheckDrawLimit,
-    LimitResetZoom,
-    LimitTakeOriginalWidth,
-    LimitTakeOriginalHeight,
-    LimitTakePictureWidth,
-    LimitTakePictureHeight,
-    ClearPicture,
-    SizePictureWidth,
-    SizePictureHeight,
-    DrawZoomed,
-    RestoreDefaultPointer,
-    ResetHorizontalBar,
-    ResetVerticalBar,
-    EnableHorizontalBar,
-    EnableVerticalBar,
-    KeepMiddleInView,
-
-    // Form2.picture1_MouseDown
-    GrabX,
-    GrabY,
-
-    // Form2.picture1_MouseMove
-    CheckButtonHeld,
-    DragLeft,
-    CheckLeftEdge,
-    StopAtLeftEdge,
-    CheckRightEdge,
-    StopAtRightEdge,
-    DragTop,
-    CheckTopEdge,
-    StopAtTopEdge,
-    CheckBottomEdge,
-    StopAtBottomEdge,
-    MovePicture,
-
-    // Form2.Picture1_MouseUp
-    HorizontalPercent,
-    VerticalPercent,
-    SetHorizontalBarByPercent,
-    SetVerticalBarByPercent,
-    SetGrownHorizontalBar,
-    SetGrownVerticalBar,
-
-    // Form2.PushButton1_Click
-    ZoomIn,
-
-    // Form2.PushButton2_Click
-    ZoomOut,
-
-    // Form2.PushButton6_Click
-    ClearSaveName,
-    SetSaveTitle,
-    SetSaveFilter,
-    AskSaveName,
-    TakeSaveName,
-    CheckNamed,
-    CheckTargetExists,
-    AskOverwrite,
-    CheckOverwriteAnswer,
-    MakeTargetWritable,
-    AnswerYesForNewFile,
-    CheckCopyAnswer,
-    CopyWorkbook,
-    SayDone,
-
-    // Form2.mnuCopyPicture_Click
-    CopyPicture,
-
-    // Form2.mnuPrint_Click
-    PrintWorkbook,
-
-    // Form2.mnuSaveAsPdf_Click
-    SavePdf,
-
-    // Form2.mnuSaveAsXlsx_Click
-    SaveXlsx,
-
-    // Form2.PushButton8_Click
-    RemoveWorkbookOnBack,
-    ShowMainWindow,
-    HidePreview,
-
-    // Form2.Form_QueryUnload
-    RemoveWorkbookOnClose,
-    ProcessEvents,
-    ProcessEventsAgain,
-};
-
-inline constexpr shell::ProcedureName<Procedure> kProcedureNames[] = {
-    {Procedure::Load, "Form2", "Form_Load"},
-    {Procedure::Activate, "Form2", "Form_Activate"},
-    {Procedure::Redraw, "Form2", "RedrawImage"},
-    {Procedure::GrabPicture, "Form2", "picture1_MouseDown"},
-    {Procedure::DragPicture, "Form2", "picture1_MouseMove"},
-    {Procedure::ReleasePicture, "Form2", "Picture1_MouseUp"},
-    {Procedure::ZoomInButton, "Form2", "PushButton1_Click"},
-    {Procedure::ZoomOutButton, "Form2", "PushButton2_Click"},
-    {Procedure::SaveButton, "Form2", "PushButton6_Click"},
-    {Procedure::CopyPictureMenu, "Form2", "mnuCopyPicture_Click"},
-    {Procedure::PrintMenu, "Form2", "mnuPrint_Click"},
-    {Procedure::SavePdfMenu, "Form2", "mnuSaveAsPdf_Click"},
-    {Procedure::SaveXlsxMenu, "Form2", "mnuSaveAsXlsx_Click"},
-    {Procedure::BackButton, "Form2", "PushButton8_Click"},
-    {Procedure::Close, "Form2", "Form_QueryUnload"},
-};
-
-// Step, procedure, line (and for a repeated statement: count, stride, groups,
+// Each step's line (and for a repeated statement: count, stride, groups,
 // group stride).
-inline constexpr shell::StepLine<Procedure, Step> kStepLines[] = {
-    {Step::MarkFirstActivation, Procedure::Load, 100},
-    {Step::ApplyFaceColour, Procedure::Load, 102},
-    {Step::SetTitleAndIcon, Procedure::Load, 104},
-    {Step::CheckCursorFile, Procedure::Load, 108},
-    {Step::LoadCursorFile, Procedure::Load, 110},
+namespace Step {
 
-    {Step::ReadFirstActivation, Procedure::Activate, 100},
-    {Step::KeepPictureDrawn, Procedure::Activate, 104},  // persistent drawing: nothing to do
-    {Step::AutoSizePicture, Procedure::Activate, 106},
-    {Step::WhitenPicture, Procedure::Activate, 108},      // white background: nothing to do
-    {Step::KeepOriginalDrawn, Procedure::Activate, 114},  // persistent drawing: nothing to do
-    {Step::HideOriginal, Procedure::Activate, 116},       // hidden: nothing to do
-    {Step::SizeOriginalWidth, Procedure::Activate, 118},
-    {Step::SizeOriginalHeight, Procedure::Activate, 120},
-    {Step::CopyOriginalPicture, Procedure::Activate, 122},
-    {Step::ActivateResetZoom, Procedure::Activate, 124},
-    {Step::ActivateTakeOriginalWidth, Procedure::Activate, 126},
-    {Step::ActivateTakeOriginalHeight, Procedure::Activate, 128},
-    {Step::ActivateTakePictureWidth, Procedure::Activate, 130},
-    {Step::ActivateTakePictureHeight, Procedure::Activate, 132},
-    {Step::DrawFirstPicture, Procedure::Activate, 134},
-    {Step::SetUpScrollBars, Procedure::Activate, 136},
-    {Step::ClearFirstActivation, Procedure::Activate, 138},
+// Form2.Form_Load
+inline constexpr shell::Step<Procedure::Load> MarkFirstActivation{100};
+inline constexpr shell::Step<Procedure::Load> ApplyFaceColour{102};
+inline constexpr shell::Step<Procedure::Load> SetTitleAndIcon{104};
+inline constexpr shell::Step<Procedure::Load> CheckCursorFile{108};
+inline constexpr shell::Step<Procedure::Load> LoadCursorFile{110};
 
-    {Step::ScaleWidth, Procedure::Redraw, 100},
-    {Step::ScaleHeight, Procedure::Redraw, 102},
-    {Step::CheckDrawLimit, Procedure::Redraw, 104},
-    {Step::LimitResetZoom, Procedure::Redraw, 124},
-    {Step::LimitTakeOriginalWidth, Procedure::Redraw, 126},
-    {Step::LimitTakeOriginalHeight, Procedure::Redraw, 128},
-    {Step::LimitTakePictureWidth, Procedure::Redraw, 130},
-    {Step::LimitTakePictureHeight, Procedure::Redraw, 132},
-    {Step::ClearPicture, Procedure::Redraw, 106},
-    {Step::SizePictureWidth, Procedure::Redraw, 108},
-    {Step::SizePictureHeight, Procedure::Redraw, 110},
-    {Step::DrawZoomed, Procedure::Redraw, 112},
-    {Step::RestoreDefaultPointer, Procedure::Redraw, 114},
-    {Step::ResetHorizontalBar, Procedure::Redraw, 116},
-    {Step::ResetVerticalBar, Procedure::Redraw, 118},
-    {Step::EnableHorizontalBar, Procedure::Redraw, 120},
-    {Step::EnableVerticalBar, Procedure::Redraw, 122},
-    {Step::KeepMiddleInView, Procedure::Redraw, 136},  // grown table
+// Form2.Form_Activate
+inline constexpr shell::Step<Procedure::Activate> ReadFirstActivation{100};
+// Persistent drawing: nothing to do.
+inline constexpr shell::Step<Procedure::Activate> KeepPictureDrawn{104};
+inline constexpr shell::Step<Procedure::Activate> AutoSizePicture{106};
+// White background: nothing to do.
+inline constexpr shell::Step<Procedure::Activate> WhitenPicture{108};
+// Persistent drawing: nothing to do.
+inline constexpr shell::Step<Procedure::Activate> KeepOriginalDrawn{114};
+// Hidden: nothing to do.
+inline constexpr shell::Step<Procedure::Activate> HideOriginal{116};
+inline constexpr shell::Step<Procedure::Activate> SizeOriginalWidth{118};
+inline constexpr shell::Step<Procedure::Activate> SizeOriginalHeight{120};
+inline constexpr shell::Step<Procedure::Activate> CopyOriginalPicture{122};
+inline constexpr shell::Step<Procedure::Activate> ActivateResetZoom{124};
+inline constexpr shell::Step<Procedure::Activate> ActivateTakeOriginalWidth{126};
+inline constexpr shell::Step<Procedure::Activate> ActivateTakeOriginalHeight{128};
+inline constexpr shell::Step<Procedure::Activate> ActivateTakePictureWidth{130};
+inline constexpr shell::Step<Procedure::Activate> ActivateTakePictureHeight{132};
+inline constexpr shell::Step<Procedure::Activate> DrawFirstPicture{134};
+inline constexpr shell::Step<Procedure::Activate> SetUpScrollBars{136};
+inline constexpr shell::Step<Procedure::Activate> ClearFirstActivation{138};
 
-    {Step::GrabX, Procedure::GrabPicture, 100},
-    {Step::GrabY, Procedure::GrabPicture, 102},
+// Form2.RedrawImage
+inline constexpr shell::Step<Procedure::Redraw> ScaleWidth{100};
+inline constexpr shell::Step<Procedure::Redraw> ScaleHeight{102};
+inline constexpr shell::Step<Procedure::Redraw> CheckDrawLimit{104};
+inline constexpr shell::Step<Procedure::Redraw> LimitResetZoom{124};
+inline constexpr shell::Step<Procedure::Redraw> LimitTakeOriginalWidth{126};
+inline constexpr shell::Step<Procedure::Redraw> LimitTakeOriginalHeight{128};
+inline constexpr shell::Step<Procedure::Redraw> LimitTakePictureWidth{130};
+inline constexpr shell::Step<Procedure::Redraw> LimitTakePictureHeight{132};
+inline constexpr shell::Step<Procedure::Redraw> ClearPicture{106};
+inline constexpr shell::Step<Procedure::Redraw> SizePictureWidth{108};
+inline constexpr shell::Step<Procedure::Redraw> SizePictureHeight{110};
+inline constexpr shell::Step<Procedure::Redraw> DrawZoomed{112};
+inline constexpr shell::Step<Procedure::Redraw> RestoreDefaultPointer{114};
+inline constexpr shell::Step<Procedure::Redraw> ResetHorizontalBar{116};
+inline constexpr shell::Step<Procedure::Redraw> ResetVerticalBar{118};
+inline constexpr shell::Step<Procedure::Redraw> EnableHorizontalBar{120};
+inline constexpr shell::Step<Procedure::Redraw> EnableVerticalBar{122};
+// Grown table.
+inline constexpr shell::Step<Procedure::Redraw> KeepMiddleInView{136};
 
-    {Step::CheckButtonHeld, Procedure::DragPicture, 100},
-    {Step::DragLeft, Procedure::DragPicture, 104},
-    {Step::CheckLeftEdge, Procedure::DragPicture, 106},
-    {Step::StopAtLeftEdge, Procedure::DragPicture, 108},
-    {Step::CheckRightEdge, Procedure::DragPicture, 110},
-    {Step::StopAtRightEdge, Procedure::DragPicture, 112},
-    {Step::DragTop, Procedure::DragPicture, 114},
-    {Step::CheckTopEdge, Procedure::DragPicture, 116},
-    {Step::StopAtTopEdge, Procedure::DragPicture, 118},
-    {Step::CheckBottomEdge, Procedure::DragPicture, 120},
-    {Step::StopAtBottomEdge, Procedure::DragPicture, 122},
-    {Step::MovePicture, Procedure::DragPicture, 124},
+// Form2.picture1_MouseDown
+inline constexpr shell::Step<Procedure::GrabPicture> GrabX{100};
+inline constexpr shell::Step<Procedure::GrabPicture> GrabY{102};
 
-    {Step::HorizontalPercent, Procedure::ReleasePicture, 100},
-    {Step::VerticalPercent, Procedure::ReleasePicture, 102},
-    {Step::SetHorizontalBarByPercent, Procedure::ReleasePicture, 104},
-    {Step::SetVerticalBarByPercent, Procedure::ReleasePicture, 106},
-    {Step::SetGrownHorizontalBar, Procedure::ReleasePicture,
-     104},  // grown table: the same line as by percent
-    {Step::SetGrownVerticalBar, Procedure::ReleasePicture,
-     106},  // grown table: the same line as by percent
+// Form2.picture1_MouseMove
+inline constexpr shell::Step<Procedure::DragPicture> CheckButtonHeld{100};
+inline constexpr shell::Step<Procedure::DragPicture> DragLeft{104};
+inline constexpr shell::Step<Procedure::DragPicture> CheckLeftEdge{106};
+inline constexpr shell::Step<Procedure::DragPicture> StopAtLeftEdge{108};
+inline constexpr shell::Step<Procedure::DragPicture> CheckRightEdge{110};
+inline constexpr shell::Step<Procedure::DragPicture> StopAtRightEdge{112};
+inline constexpr shell::Step<Procedure::DragPicture> DragTop{114};
+inline constexpr shell::Step<Procedure::DragPicture> CheckTopEdge{116};
+inline constexpr shell::Step<Procedure::DragPicture> StopAtTopEdge{118};
+inline constexpr shell::Step<Procedure::DragPicture> CheckBottomEdge{120};
+inline constexpr shell::Step<Procedure::DragPicture> StopAtBottomEdge{122};
+inline constexpr shell::Step<Procedure::DragPicture> MovePicture{124};
 
-    {Step::ZoomIn, Procedure::ZoomInButton, 100},
+// Form2.Picture1_MouseUp
+inline constexpr shell::Step<Procedure::ReleasePicture> HorizontalPercent{100};
+inline constexpr shell::Step<Procedure::ReleasePicture> VerticalPercent{102};
+inline constexpr shell::Step<Procedure::ReleasePicture> SetHorizontalBarByPercent{104};
+inline constexpr shell::Step<Procedure::ReleasePicture> SetVerticalBarByPercent{106};
+// Grown table: the same line as by percent.
+inline constexpr shell::Step<Procedure::ReleasePicture> SetGrownHorizontalBar{104};
+// Grown table: the same line as by percent.
+inline constexpr shell::Step<Procedure::ReleasePicture> SetGrownVerticalBar{106};
 
-    {Step::ZoomOut, Procedure::ZoomOutButton, 100},
+// Form2.PushButton1_Click
+inline constexpr shell::Step<Procedure::ZoomInButton> ZoomIn{100};
 
-    {Step::ClearSaveName, Procedure::SaveButton, 106},
-    {Step::SetSaveTitle, Procedure::SaveButton, 108},
-    {Step::SetSaveFilter, Procedure::SaveButton, 110},
-    {Step::AskSaveName, Procedure::SaveButton, 112},
-    {Step::TakeSaveName, Procedure::SaveButton, 114},
-    {Step::CheckNamed, Procedure::SaveButton, 116},
-    {Step::CheckTargetExists, Procedure::SaveButton, 118},
-    {Step::AskOverwrite, Procedure::SaveButton, 120},
-    {Step::CheckOverwriteAnswer, Procedure::SaveButton, 122},
-    {Step::MakeTargetWritable, Procedure::SaveButton, 124},
-    {Step::AnswerYesForNewFile, Procedure::SaveButton, 126},
-    {Step::CheckCopyAnswer, Procedure::SaveButton, 128},
-    {Step::CopyWorkbook, Procedure::SaveButton, 130},
-    {Step::SayDone, Procedure::SaveButton, 132},
+// Form2.PushButton2_Click
+inline constexpr shell::Step<Procedure::ZoomOutButton> ZoomOut{100};
 
-    {Step::CopyPicture, Procedure::CopyPictureMenu, 100},
+// Form2.PushButton6_Click
+inline constexpr shell::Step<Procedure::SaveButton> ClearSaveName{106};
+inline constexpr shell::Step<Procedure::SaveButton> SetSaveTitle{108};
+inline constexpr shell::Step<Procedure::SaveButton> SetSaveFilter{110};
+inline constexpr shell::Step<Procedure::SaveButton> AskSaveName{112};
+inline constexpr shell::Step<Procedure::SaveButton> TakeSaveName{114};
+inline constexpr shell::Step<Procedure::SaveButton> CheckNamed{116};
+inline constexpr shell::Step<Procedure::SaveButton> CheckTargetExists{118};
+inline constexpr shell::Step<Procedure::SaveButton> AskOverwrite{120};
+inline constexpr shell::Step<Procedure::SaveButton> CheckOverwriteAnswer{122};
+inline constexpr shell::Step<Procedure::SaveButton> MakeTargetWritable{124};
+inline constexpr shell::Step<Procedure::SaveButton> AnswerYesForNewFile{126};
+inline constexpr shell::Step<Procedure::SaveButton> CheckCopyAnswer{128};
+inline constexpr shell::Step<Procedure::SaveButton> CopyWorkbook{130};
+inline constexpr shell::Step<Procedure::SaveButton> SayDone{132};
 
-    {Step::PrintWorkbook, Procedure::PrintMenu, 100},
+// Form2.mnuCopyPicture_Click
+inline constexpr shell::Step<Procedure::CopyPictureMenu> CopyPicture{100};
 
-    {Step::SavePdf, Procedure::SavePdfMenu, 100},
+// Form2.mnuPrint_Click
+inline constexpr shell::Step<Procedure::PrintMenu> PrintWorkbook{100};
 
-    {Step::SaveXlsx, Procedure::SaveXlsxMenu, 100},
+// Form2.mnuSaveAsPdf_Click
+inline constexpr shell::Step<Procedure::SavePdfMenu> SavePdf{100};
 
-    {Step::RemoveWorkbookOnBack, Procedure::BackButton, 102},
-    {Step::ShowMainWindow, Procedure::BackButton, 104},
-    {Step::HidePreview, Procedure::BackButton, 106},
+// Form2.mnuSaveAsXlsx_Click
+inline constexpr shell::Step<Procedure::SaveXlsxMenu> SaveXlsx{100};
 
-    {Step::RemoveWorkbookOnClose, Procedure::Close, 100},
-    {Step::ProcessEvents, Procedure::Close, 102},
-    {Step::ProcessEventsAgain, Procedure::Close, 104},
-};
+// Form2.PushButton8_Click
+inline constexpr shell::Step<Procedure::BackButton> RemoveWorkbookOnBack{102};
+inline constexpr shell::Step<Procedure::BackButton> ShowMainWindow{104};
+inline constexpr shell::Step<Procedure::BackButton> HidePreview{106};
 
-inline constexpr shell::ReportTable kReports{kProcedureNames, kStepLines};
-static_assert(kReports.inEnumOrder());
+// Form2.Form_QueryUnload
+inline constexpr shell::Step<Procedure::Close> RemoveWorkbookOnClose{100};
+inline constexpr shell::Step<Procedure::Close> ProcessEvents{102};
+inline constexpr shell::Step<Procedure::Close> ProcessEventsAgain{104};
 
-template <Procedure kProcedure>
-using Trap = shell::StepTrap<kReports, kProcedure>;
+}  // namespace Step
+
+template <const shell::Procedure& P>
+using Trap = shell::StepTrap<P>;
 
 }  // namespace kelvaron::preview::reports

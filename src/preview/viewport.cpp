@@ -9,8 +9,8 @@
 
 namespace kelvaron::preview {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 
 namespace {
 

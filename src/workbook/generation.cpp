@@ -19,8 +19,8 @@ namespace kelvaron::workbook {
 
 namespace {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 using spreadsheet::Error;
 using spreadsheet::Workbook;
 
@@ -31,8 +31,8 @@ spreadsheet::Sheet& activeSheet(std::optional<Workbook>& book) {
 
 }  // namespace
 
-QString generationLabel() { return reports::kReports.label(reports::Procedure::GenerateReport); }
-QString pictureExportLabel() { return reports::kReports.label(reports::Procedure::SavePicture); }
+QString generationLabel() { return shell::label(Procedure::GenerateReport); }
+QString pictureExportLabel() { return shell::label(Procedure::SavePicture); }
 
 namespace {
 

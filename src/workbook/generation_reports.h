@@ -9,67 +9,43 @@
 
 namespace kelvaron::workbook::reports {
 
-enum class Procedure {
-    GenerateReport,
-    SavePicture,
-};
+namespace Procedure {
+// The workbook, then its hand-over to the preview.
+inline constexpr shell::Procedure GenerateReport{"Invoice", "GenerateReport0"};
+// The picture of the sheet.
+inline constexpr shell::Procedure SavePicture{"Excel1", "saveCellsActivesheet"};
+}  // namespace Procedure
 
-enum class Step {
-    // Invoice.GenerateReport0
-    ReadTemplateBytes,
-    WriteTemplateFile,
-    OpenTemplate,
-    FillTemplate,
-    ActivateFirstSheet,
-    SelectStartCell,
-    ReserveWorkbookName,
-    SaveWorkbook,
-    HandOverPicture,
-    HandOverWorkbookFile,
-    ShowPreview,
-    HideMainWindow,
-    RemoveTemplateFile,
-
-    // Excel1.saveCellsActivesheet
-    FindActiveSheet,
-    FindUsedRange,
-    LayOutPicture,
-    DrawPictureImage,
-};
-
-inline constexpr shell::ProcedureName<Procedure> kProcedureNames[] = {
-    {Procedure::GenerateReport, "Invoice",
-     "GenerateReport0"},  // the workbook, then its hand-over to the preview
-    {Procedure::SavePicture, "Excel1", "saveCellsActivesheet"},  // the picture of the sheet
-};
-
-// Step, procedure, line (and for a repeated statement: count, stride, groups,
+// Each step's line (and for a repeated statement: count, stride, groups,
 // group stride).
-inline constexpr shell::StepLine<Procedure, Step> kStepLines[] = {
-    {Step::ReadTemplateBytes, Procedure::GenerateReport, 118},
-    {Step::WriteTemplateFile, Procedure::GenerateReport, 120},
-    {Step::OpenTemplate, Procedure::GenerateReport, 122},
-    {Step::FillTemplate, Procedure::GenerateReport, 124},
-    {Step::ActivateFirstSheet, Procedure::GenerateReport, 126},
-    {Step::SelectStartCell, Procedure::GenerateReport, 128},
-    {Step::ReserveWorkbookName, Procedure::GenerateReport, 154},
-    {Step::SaveWorkbook, Procedure::GenerateReport, 158},
-    {Step::HandOverPicture, Procedure::GenerateReport, 184},       // on the desktop
-    {Step::HandOverWorkbookFile, Procedure::GenerateReport, 186},  // on the desktop
-    {Step::ShowPreview, Procedure::GenerateReport, 188},           // on the desktop
-    {Step::HideMainWindow, Procedure::GenerateReport, 190},        // on the desktop
-    {Step::RemoveTemplateFile, Procedure::GenerateReport, 194},
+namespace Step {
 
-    {Step::FindActiveSheet, Procedure::SavePicture, 100},
-    {Step::FindUsedRange, Procedure::SavePicture, 102},
-    {Step::LayOutPicture, Procedure::SavePicture, 110},
-    {Step::DrawPictureImage, Procedure::SavePicture, 110},  // the same line as the lay-out
-};
+// Invoice.GenerateReport0
+inline constexpr shell::Step<Procedure::GenerateReport> ReadTemplateBytes{118};
+inline constexpr shell::Step<Procedure::GenerateReport> WriteTemplateFile{120};
+inline constexpr shell::Step<Procedure::GenerateReport> OpenTemplate{122};
+inline constexpr shell::Step<Procedure::GenerateReport> FillTemplate{124};
+inline constexpr shell::Step<Procedure::GenerateReport> ActivateFirstSheet{126};
+inline constexpr shell::Step<Procedure::GenerateReport> SelectStartCell{128};
+inline constexpr shell::Step<Procedure::GenerateReport> ReserveWorkbookName{154};
+inline constexpr shell::Step<Procedure::GenerateReport> SaveWorkbook{158};
+// The hand-over to the preview, on the desktop.
+inline constexpr shell::Step<Procedure::GenerateReport> HandOverPicture{184};
+inline constexpr shell::Step<Procedure::GenerateReport> HandOverWorkbookFile{186};
+inline constexpr shell::Step<Procedure::GenerateReport> ShowPreview{188};
+inline constexpr shell::Step<Procedure::GenerateReport> HideMainWindow{190};
+inline constexpr shell::Step<Procedure::GenerateReport> RemoveTemplateFile{194};
 
-inline constexpr shell::ReportTable kReports{kProcedureNames, kStepLines};
-static_assert(kReports.inEnumOrder());
+// Excel1.saveCellsActivesheet
+inline constexpr shell::Step<Procedure::SavePicture> FindActiveSheet{100};
+inline constexpr shell::Step<Procedure::SavePicture> FindUsedRange{102};
+inline constexpr shell::Step<Procedure::SavePicture> LayOutPicture{110};
+// The same line as the lay-out.
+inline constexpr shell::Step<Procedure::SavePicture> DrawPictureImage{110};
 
-template <Procedure kProcedure>
-using Trap = shell::StepTrap<kReports, kProcedure>;
+}  // namespace Step
+
+template <const shell::Procedure& P>
+using Trap = shell::StepTrap<P>;
 
 }  // namespace kelvaron::workbook::reports

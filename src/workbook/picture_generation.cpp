@@ -14,8 +14,8 @@ namespace kelvaron::workbook {
 
 namespace {
 
-using reports::Procedure;
-using reports::Step;
+namespace Procedure = reports::Procedure;
+namespace Step = reports::Step;
 using spreadsheet::Error;
 using spreadsheet::Workbook;
 

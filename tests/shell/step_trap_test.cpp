@@ -13,24 +13,16 @@ using namespace kelvaron;
 
 namespace {
 
-enum class Procedure { Load, Save };
-enum class Step { Open, ReadField, AddRow, SetCell, Close, Write, WriteAgain };
+constexpr shell::Procedure Load{"Form9", "Form_Load"};
+constexpr shell::Procedure Save{"Form9", "Save_Click"};
 
-constexpr shell::ProcedureName<Procedure> kNames[] = {
-    {Procedure::Load, "Form9", "Form_Load"},
-    {Procedure::Save, "Form9", "Save_Click"},
-};
-constexpr shell::StepLine<Procedure, Step> kLines[] = {
-    {Step::Open, Procedure::Load, 100},
-    {Step::ReadField, Procedure::Load, 104, 5},
-    {Step::AddRow, Procedure::Load, 120, 1, 2, 3, 12},
-    {Step::SetCell, Procedure::Load, 122, 5, 2, 3, 12},
-    {Step::Close, Procedure::Load, 160},
-    {Step::Write, Procedure::Save, 100},
-    {Step::WriteAgain, Procedure::Save, 100},
-};
-constexpr shell::ReportTable kTable{kNames, kLines};
-static_assert(kTable.inEnumOrder());
+constexpr shell::Step<Load> Open{100};
+constexpr shell::Step<Load> ReadField{104, 5};
+constexpr shell::Step<Load> AddRow{120, 1, 2, 3, 12};
+constexpr shell::Step<Load> SetCell{122, 5, 2, 3, 12};
+constexpr shell::Step<Load> Close{160};
+constexpr shell::Step<Save> Write{100};
+constexpr shell::Step<Save> WriteAgain{100};
 
 void throwing() { throw std::runtime_error("failed"); }
 
@@ -38,13 +30,13 @@ void throwing() { throw std::runtime_error("failed"); }
 
 TEST(StepTrap, EachStepReportsItsProceduresLabelAndItsLine) {
     test::FakeUserInteraction ui;
-    shell::StepTrap<kTable, Procedure::Load> trap(ui);
+    shell::StepTrap<Load> trap(ui);
     int ran = 0;
-    trap(Step::Open, [&] { throwing(); });
-    trap(Step::ReadField, 4, [&] { throwing(); });
-    trap(Step::AddRow, 2, 0, [&] { throwing(); });
-    trap(Step::SetCell, 1, 3, [&] { throwing(); });
-    trap(Step::Close, [&] { ++ran; });
+    trap(Open, [&] { throwing(); });
+    trap(ReadField, 4, [&] { throwing(); });
+    trap(AddRow, 2, 0, [&] { throwing(); });
+    trap(SetCell, 1, 3, [&] { throwing(); });
+    trap(Close, [&] { ++ran; });
 
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(trap.failures(), 4);
@@ -52,6 +44,7 @@ TEST(StepTrap, EachStepReportsItsProceduresLabelAndItsLine) {
     const auto reports = ui.errorReports();
     ASSERT_EQ(reports.size(), 4u);
     const QString label = QStringLiteral("in Kelvaron2021/08/31.Form9.Form_Load ");
+    EXPECT_EQ(shell::label(Load), label);
     const int lines[] = {100, 112, 144, 140};
     for (std::size_t i = 0; i < reports.size(); ++i)
         EXPECT_EQ(reports[i].text, shell::applicationErrorText(label, lines[i], "failed")) << i;
@@ -59,7 +52,7 @@ TEST(StepTrap, EachStepReportsItsProceduresLabelAndItsLine) {
 
 TEST(StepTrap, IsThePlainTrapForCodeThatNumbersItsOwnStatements) {
     std::vector<shell::TrapReport> reports;
-    shell::StepTrap<kTable, Procedure::Save> trap(shell::collectInto(reports));
+    shell::StepTrap<Save> trap(shell::collectInto(reports));
     shell::Trap& plain = trap;
     plain(178, [] { throwing(); });
     EXPECT_EQ(reports, (std::vector<shell::TrapReport>{
@@ -68,8 +61,17 @@ TEST(StepTrap, IsThePlainTrapForCodeThatNumbersItsOwnStatements) {
 
 TEST(StepTrap, SharedLinesAreTheLinesMoreThanOneStatementReports) {
     // Load's per-field range ends below its rows; the rows' cells fit between
-    // one row and the next. Save numbers two statements 100.
+    // one row and the next. Save numbers two statements 100, and Load's 100
+    // is under another label.
     EXPECT_EQ(
-        kTable.sharedLines(),
+        shell::sharedLines(Open, ReadField, AddRow, SetCell, Close, Write, WriteAgain),
         (std::vector<std::pair<QString, int>>{{"in Kelvaron2021/08/31.Form9.Save_Click ", 100}}));
+    // A repeated step overlapping another of its procedure shares every line
+    // they both report.
+    constexpr shell::Step<Load> Overlapping{108, 2};
+    EXPECT_EQ(shell::sharedLines(ReadField, Overlapping),
+              (std::vector<std::pair<QString, int>>{
+                  {"in Kelvaron2021/08/31.Form9.Form_Load ", 108},
+                  {"in Kelvaron2021/08/31.Form9.Form_Load ", 110},
+              }));
 }

@@ -158,8 +158,15 @@ TEST_F(Generation, EveryStepAfterAFailureStillRunsAndIsReportedByNumber) {
     EXPECT_EQ(workbook::generationLabel(), "in Kelvaron2021/08/31.Invoice.GenerateReport0 ");
     EXPECT_EQ(workbook::pictureExportLabel(), "in Kelvaron2021/08/31.Excel1.saveCellsActivesheet ");
     // Laying out and drawing the picture share one number; nothing else does.
-    EXPECT_EQ(workbook::reports::kReports.sharedLines(),
-              (std::vector<std::pair<QString, int>>{{workbook::pictureExportLabel(), 110}}));
+    namespace Step = workbook::reports::Step;
+    EXPECT_EQ(
+        shell::sharedLines(Step::ReadTemplateBytes, Step::WriteTemplateFile, Step::OpenTemplate,
+                           Step::FillTemplate, Step::ActivateFirstSheet, Step::SelectStartCell,
+                           Step::ReserveWorkbookName, Step::SaveWorkbook, Step::HandOverPicture,
+                           Step::HandOverWorkbookFile, Step::ShowPreview, Step::HideMainWindow,
+                           Step::RemoveTemplateFile, Step::FindActiveSheet, Step::FindUsedRange,
+                           Step::LayOutPicture, Step::DrawPictureImage),
+        (std::vector<std::pair<QString, int>>{{workbook::pictureExportLabel(), 110}}));
     ASSERT_FALSE(generation.failures.empty());
     EXPECT_TRUE(generation.failures[0].description.contains(missing))
         << generation.failures[0].description.toStdString();
