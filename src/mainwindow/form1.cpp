@@ -583,8 +583,8 @@ void Form1::PushButton22_Click() {
 }
 
 void Form1::mnuImportPlayers_Click() {
-    // A cell still being edited is kept first, as Enter would keep it.
-    DataGrid1->commitPendingEdit();
+    // A cell still being edited is kept first, as Enter would keep it (the
+    // recording stores it as a step of its own).
     recorded(QStringLiteral("Import Players"),
              [this] { importPlayers(*this, context_, columnMatching_); });
 }
@@ -595,7 +595,6 @@ void Form1::mnuExportPlayers_Click() {
 }
 
 void Form1::Form_OLEDragDrop(const QString& path) {
-    DataGrid1->commitPendingEdit();
     recorded(QStringLiteral("Import Players"),
              [this, path] { importDroppedFile(*this, path, context_, columnMatching_); });
 }
