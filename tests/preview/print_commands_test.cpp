@@ -7,63 +7,36 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "fake_print_dialog.h"
-#include "fake_user_interaction.h"
-#include "preview/form2.h"
-#include "test_context.h"
-#include "workbook/picture_generation.h"
+#include "generated_workbook_fixture.h"
 
 namespace kelvaron {
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 int pageCount(const QByteArray& pdf) {
     return static_cast<int>(
         QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
-class PrintCommands : public testing::Test {
+class PrintCommands : public test::GeneratedWorkbookTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         roster::Roster roster;
         roster.team = QStringLiteral("Flying Bears");
         for (int i = 1; i <= players; ++i)
             roster.players.push_back(
                 roster::Player{QStringLiteral("Player %1").arg(i), {}, {}, {}, {}});
-        workbook::GenerationOptions options;
-        options.locale = {};
-        const workbook::Generation generation =
-            workbook::generateWorkbook(roster, dir.path(), options);
-        ASSERT_TRUE(generation.succeeded());
-        form.mExcelFile = generation.workbookFile;
+        ASSERT_NO_FATAL_FAILURE(generate(roster));
         printer.outputFile = path("printed.pdf");
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
-    QString lastError() const {
-        const auto reports = ui.errorReports();
-        return reports.empty() ? QString() : reports.back().text;
     }
 
     int players = 40;
-    test::FakeUserInteraction ui;
-    test::FakePrintDialog printer;
-    test::RecordingSettingsStore store;
-    shell::Context context{store, ui, printer, test::noProcesses};
-    QTemporaryDir dir;
-    preview::Form2 form{context};
 };
 
 TEST_F(PrintCommands, PrintPrintsEveryPageOnTheChosenPrinter) {
@@ -134,11 +107,7 @@ TEST_F(PrintCommands, SaveAsPdfProposesTheTeamNameAndWritesThePdf) {
     EXPECT_TRUE(ui.messages.empty());
 
     // Replacing asks first; No keeps the file.
-    QFile::remove(path("bears.pdf"));
-    QFile old(path("bears.pdf"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_NO_FATAL_FAILURE(putFile("bears.pdf", "old"));
     ui.saveNames = {path("bears.pdf")};
     ui.answers = {shell::kResultNo};
     form.mnuSaveAsPdf_Click();

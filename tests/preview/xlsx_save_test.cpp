@@ -7,52 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QTemporaryDir>
 
-#include "fake_user_interaction.h"
-#include "preview/form2.h"
-#include "test_context.h"
-#include "workbook/generation.h"
+#include "generated_workbook_fixture.h"
 
 namespace kelvaron {
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
-class SaveAsXlsx : public testing::Test {
+class SaveAsXlsx : public test::GeneratedWorkbookTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         roster::Roster roster;
         roster.team = QStringLiteral("Flying Bears");
         roster.players.push_back(roster::Player{QStringLiteral("Flo Griffin"), {}, {}, {}, {}});
-        workbook::GenerationOptions options;
-        options.locale = {};
-        const workbook::Generation generation =
-            workbook::generateWorkbook(roster, dir.path(), options);
-        ASSERT_TRUE(generation.succeeded());
-        form.mExcelFile = generation.workbookFile;
+        ASSERT_NO_FATAL_FAILURE(generate(roster));
         action = form.findChild<QAction*>(QStringLiteral("mnuSaveAsXlsx"));
         ASSERT_NE(action, nullptr);
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
-    QString lastError() const {
-        const auto reports = ui.errorReports();
-        return reports.empty() ? QString() : reports.back().text;
-    }
 
-    test::FakeUserInteraction ui;
-    test::RecordingSettingsStore store;
-    test::ContextOver context{store, ui};
-    QTemporaryDir dir;
-    preview::Form2 form{context};
     QAction* action = nullptr;
 };
 
@@ -70,11 +45,7 @@ TEST_F(SaveAsXlsx, ProposesTheTeamNameAndWritesTheWorkbook) {
     EXPECT_TRUE(ui.messages.empty());
 
     // Replacing asks first; No keeps the file.
-    QFile::remove(path("bears.xlsx"));
-    QFile old(path("bears.xlsx"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_NO_FATAL_FAILURE(putFile("bears.xlsx", "old"));
     ui.saveNames = {path("bears.xlsx")};
     ui.answers = {shell::kResultNo};
     action->trigger();
