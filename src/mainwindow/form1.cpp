@@ -585,8 +585,7 @@ void Form1::PushButton22_Click() {
 void Form1::mnuImportPlayers_Click() {
     // A cell still being edited is kept first, as Enter would keep it (the
     // recording stores it as a step of its own).
-    recorded(QStringLiteral("Import Players"),
-             [this] { importPlayers(*this, context_, columnMatching_); });
+    recorded(QStringLiteral("Import Players"), [this] { importPlayers(*this, context_); });
 }
 
 void Form1::mnuExportPlayers_Click() {
@@ -596,7 +595,7 @@ void Form1::mnuExportPlayers_Click() {
 
 void Form1::Form_OLEDragDrop(const QString& path) {
     recorded(QStringLiteral("Import Players"),
-             [this, path] { importDroppedFile(*this, path, context_, columnMatching_); });
+             [this, path] { importDroppedFile(*this, path, context_); });
 }
 
 QString Form1::droppedFile(const QMimeData* data) {

@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 
-#include "mainwindow/import_command.h"
 #include "mainwindow/player_grid_model.h"
 #include "mainwindow/roster_window.h"
 #include "roster/autosave.h"
@@ -134,9 +133,6 @@ class Form1 : public QWidget, public RosterWindow {
     void setGenerate(std::function<void()> generate) { generate_ = std::move(generate); }
     // Ends the program after the close procedure. Default: does nothing.
     void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
-    // How Import Players… matches columns by hand; default the Match Columns
-    // dialog, remembered in the user's configuration folder.
-    void setColumnMatching(ColumnMatching matching) { columnMatching_ = std::move(matching); }
     // The folder searched for the hand pointer file; default the application folder.
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
     // The autosave's quiet moment and limit (see roster::Autosave), set before Form_Load.
@@ -214,8 +210,6 @@ class Form1 : public QWidget, public RosterWindow {
     QAction* mnuKeyboardShortcuts;
     QAction* mnuAbout;
 
-    // Undo and Redo of the roster's changes.
-    QUndoStack& undoStack() { return undoStack_; }
     // Help's Keyboard Shortcuts and About Kelvaron.
     void mnuKeyboardShortcuts_Click();
     void mnuAbout_Click();
@@ -254,7 +248,6 @@ class Form1 : public QWidget, public RosterWindow {
     roster::Roster rosterWithPendingEdit();
 
     shell::Context context_;
-    ColumnMatching columnMatching_;
     PlayerGridModel* model_;
     std::function<void()> engineStarter_;
     std::function<void()> generate_;
