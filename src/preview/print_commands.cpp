@@ -6,7 +6,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "shell/file_helpers.h"
 #include "shell/user_interaction.h"
 #include "spreadsheet/model.h"
 #include "workbook/roster_pdf.h"

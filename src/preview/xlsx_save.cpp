@@ -1,9 +1,6 @@
 #include "preview/xlsx_save.h"
 
-#include <QFileInfo>
-
 #include "preview/print_commands.h"
-#include "shell/file_helpers.h"
 #include "shell/user_interaction.h"
 #include "workbook/roster_pdf.h"
 #include "workbook/workbook_file.h"
