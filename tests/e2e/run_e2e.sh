@@ -5,8 +5,10 @@
 # with its picture, Zoom Out, the workbook saved to a chosen file (byte for
 # byte the temporary workbook), the sheet saved as PDF (Ctrl+Shift+S),
 # "< Back", a box changed, a second generation, the main window closed, a
-# second start that finds the roster as left, and a third that imports a
-# service's export with Import Players... (Ctrl+I).
+# second start that finds the roster as left, a third that imports a
+# service's export with Import Players... (Ctrl+I), and a fourth that inserts
+# a row, undoes, redoes and deletes it, and undoes the delete, all through
+# the Edit menu.
 #
 #   run_e2e.sh path/to/kelvaron [artifact folder]
 #
@@ -119,6 +121,10 @@ TEAM_X=320
 TEAM_Y=103 SEASON_Y=133 ORG_Y=163 COACH_Y=220 PHONE_Y=250 EMAIL_Y=280
 START_X=268 START_Y=21      # Start Creating Template
 SAMPLE_X=400 SAMPLE_Y=55    # Load Sample/Example Data
+# The Edit menu on the main window's menu bar and its entries (window
+# coordinates).
+EDIT_MENU_X=55 EDIT_MENU_Y=9 EDIT_ENTRY_X=150
+UNDO_ENTRY_Y=29 REDO_ENTRY_Y=51 INSERT_ENTRY_Y=75 DELETE_ENTRY_Y=97
 # Preview window (656x626): Zoom Out, < Back, Save Results To Excel File.
 ZOOM_OUT_X=480 ZOOM_OUT_Y=557
 BACK_X=164 BACK_Y=603
@@ -308,6 +314,50 @@ RowSource2 6|555-0101
 RowSource 8|Cy O'Neil
 EOF2
 step "the imported players are in the store"
+
+# --- fourth start: the Edit menu's row commands, Undo and Redo ----------------
+step "fourth start: Insert, Undo, Redo and Delete through the Edit menu, then Undo"
+start_program
+sleep 1
+# The menu bar and the menu's entries lie above the client area: window
+# coordinates, not the client area's.
+edit_menu() {
+  xdotool mousemove --sync --window "$main" $EDIT_MENU_X $EDIT_MENU_Y click 1 && sleep 0.4
+  [ -n "${2:-}" ] && shot "$2"
+  xdotool mousemove --sync --window "$main" $EDIT_ENTRY_X "$1" click 1 && sleep 0.4
+}
+# The grid's first row is current; a click into a box gives the window the keys.
+click "$main" $TEAM_X $TEAM_Y
+edit_menu $INSERT_ENTRY_Y "edit-menu"
+shot "main-inserted"
+edit_menu $UNDO_ENTRY_Y
+edit_menu $REDO_ENTRY_Y
+edit_menu $DELETE_ENTRY_Y
+question=$(other_window 20 "$main") || fail "Delete Selected Row asked nothing"
+click "$question" 10 10
+key alt+y
+done_box=$(other_window 20 "$main" "$question") || done_box=$(other_window 10 "$main") ||
+  fail "no message after deleting the row"
+click "$done_box" 10 10
+key Return
+wait_hidden "$done_box" 10 || fail "the message after deleting did not close"
+edit_menu $UNDO_ENTRY_Y "edit-menu-undo-delete"
+shot "main-delete-undone"
+python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
+wait_end "its window was closed the fourth time"
+# The row inserted below the first (its birth date "0"), deleted, and back.
+while IFS='|' read -r keyname expected; do
+  [ "$(store_value "$keyname")" = "$expected" ] ||
+    fail "after the Edit menu: stored \"$keyname\" is \"$(store_value "$keyname")\", expected \"$expected\""
+done <<'EOF3'
+RowCount|9
+RowSource 1|Ada Quill
+RowSource 2|
+RowSource1 2|0
+RowSource 3|Bo Strand
+RowSource 9|Cy O'Neil
+EOF3
+step "the store holds the inserted row that Undo brought back"
 cp "$work/app.log" "$artifacts/" 2>/dev/null
 step "PASSED (screenshots in $artifacts)"
 exit 0
