@@ -409,4 +409,21 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
     return reading;
 }
 
+RosterImport importOfReading(TableReading reading, const QString& source,
+                             const QStringList& readerWarnings) {
+    RosterImport import;
+    import.roster.players = std::move(reading.players);
+    import.summary.source = source;
+    import.summary.players = static_cast<int>(import.roster.players.size());
+    import.summary.used = std::move(reading.used);
+    import.summary.ignored = std::move(reading.ignored);
+    import.summary.dates = std::move(reading.dates);
+    import.summary.warnings = readerWarnings + reading.warnings;
+    sortWarningsByPlace(import.summary.warnings);
+    import.groups = std::move(reading.groups);
+    import.places = std::move(reading.places);
+    import.preview = std::move(reading.preview);
+    return import;
+}
+
 }  // namespace kelvaron::roster

@@ -71,4 +71,10 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                                const QString& splitColumn = QString(),
                                const ColumnChoices& choices = {});
 
+// The import of a reading: its players and what the summary says of them,
+// `source` naming the file. `readerWarnings` (the reader's own, such as an
+// unclosed quote) join the reading's, all in the order of their places.
+RosterImport importOfReading(TableReading reading, const QString& source,
+                             const QStringList& readerWarnings = {});
+
 }  // namespace kelvaron::roster

@@ -322,19 +322,8 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     } catch (const RosterFileError& e) {
         fail(QStringLiteral("sheet %1: %2").arg(sheetName(*chosen), QString::fromUtf8(e.what())));
     }
-    RosterImport import;
-    import.roster.players = std::move(reading.players);
-    import.summary.source = QStringLiteral("sheet %1 of %2").arg(sheetName(*chosen), kind);
-    import.summary.players = static_cast<int>(import.roster.players.size());
-    import.summary.used = std::move(reading.used);
-    import.summary.ignored = std::move(reading.ignored);
-    import.summary.dates = std::move(reading.dates);
-    import.summary.warnings = std::move(reading.warnings);
-    sortWarningsByPlace(import.summary.warnings);
-    import.groups = std::move(reading.groups);
-    import.places = std::move(reading.places);
-    import.preview = std::move(reading.preview);
-    return import;
+    return importOfReading(std::move(reading),
+                           QStringLiteral("sheet %1 of %2").arg(sheetName(*chosen), kind));
 }
 
 }  // namespace kelvaron::roster
