@@ -78,14 +78,8 @@ class FakeRosterWindow : public mainwindow::RosterWindow {
         columnWidths[column] = twips;
         record(QStringLiteral("setColumnWidth(%1,%2)").arg(column).arg(twips));
     }
-    void freezeRedraw() override {
-        ++frozen;
-        record(QStringLiteral("freezeRedraw"));
-    }
-    void resumeRedraw() override {
-        --frozen;
-        record(QStringLiteral("resumeRedraw"));
-    }
+    void freezeRedraw() override { record(QStringLiteral("freezeRedraw")); }
+    void resumeRedraw() override { record(QStringLiteral("resumeRedraw")); }
     int mousePointer() const override { return pointer; }
     void setMousePointer(int shape) override {
         pointer = shape;
@@ -95,7 +89,6 @@ class FakeRosterWindow : public mainwindow::RosterWindow {
     // Box texts.
     std::map<roster::RosterBox, QString> boxes;
     std::map<int, int> columnWidths;
-    int frozen = 0;  // freezes not yet resumed
     int pointer = mainwindow::kPointerDefault;
     // Every changing call in order, e.g. "resetPlayers", "setColumnWidth(0,2500)".
     QStringList calls;
