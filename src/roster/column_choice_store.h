@@ -4,7 +4,7 @@
 // (column-choices.json; the settings store keeps only its own keys):
 //   {"<heading set>": {"<heading>": "phone", "<heading>": "none", ...}}
 // where a heading set is the file's normalised headings in order, joined
-// by "|", and each target is one of targetKey's names.
+// by "|", and each target is one of targetName's names.
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "roster/column_table.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -40,8 +41,6 @@ QString headingsOf(const std::vector<TableCell>& row) {
     return headings.join(QStringLiteral(", "));
 }
 
-constexpr std::size_t kHeadingSearchRows = 20;
-
 // How many leading cells of `row` are not blank.
 int filledWidth(const std::vector<TableCell>& row) {
     int width = static_cast<int>(row.size());
@@ -69,14 +68,22 @@ bool holdsNameHeading(const std::vector<TableCell>& row, const ColumnChoices& ch
     return false;
 }
 
+std::optional<std::size_t> headingRowOf(const std::vector<TableRow>& rows,
+                                        const ColumnChoices& choices) {
+    const std::size_t searched = std::min(rows.size(), kHeadingSearchRows);
+    for (std::size_t r = 0; r < searched; ++r)
+        if (holdsNameHeading(rows[r].cells, choices)) return r;
+    return std::nullopt;
+}
+
 namespace {
 
-// The row among the first `searched` with the most filled cells (the first
-// of equals): the likeliest heading row when none names the player.
-std::size_t fullestRow(const std::vector<TableRow>& rows, std::size_t searched) {
+// The row among the first kHeadingSearchRows with the most filled cells
+// (the first of equals): the likeliest heading row when none names the player.
+std::size_t fullestRow(const std::vector<TableRow>& rows) {
     std::size_t best = 0;
     int bestCount = -1;
-    for (std::size_t r = 0; r < searched; ++r) {
+    for (std::size_t r = 0; r < std::min(rows.size(), kHeadingSearchRows); ++r) {
         int count = 0;
         for (const TableCell& cell : rows[r].cells)
             count += !cell.text.trimmed().isEmpty() || cell.date.isValid();
@@ -142,20 +149,16 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                                const ColumnChoices& choices) {
     const int currentYear = today.year();
     if (rows.empty()) fail(QStringLiteral("the file is empty"));
-    // The headings stand at the top, below a title or two at most; a data
-    // row further down that happens to read "Player" is no heading row.
-    const std::size_t searched = std::min<std::size_t>(rows.size(), kHeadingSearchRows);
-    std::size_t headingIndex = 0;
-    while (headingIndex < searched && !holdsNameHeading(rows[headingIndex].cells, choices))
-        ++headingIndex;
-    if (headingIndex == searched)
+    const std::optional<std::size_t> found = headingRowOf(rows, choices);
+    if (!found)
         throw UnmatchedColumnsError(
             QStringLiteral("no column of player names (headed \"Name\", \"Player Name\", "
                            "\"First Name\" and \"Last Name\" or the like); the headings found "
                            "are %1")
                 .arg(headingsOf(rows.front().cells))
                 .toStdString(),
-            previewOf(rows, fullestRow(rows, searched)));
+            previewOf(rows, fullestRow(rows)));
+    const std::size_t headingIndex = *found;
     const TableRow& heading = rows[headingIndex];
 
     // The column of each role: the first one wins, a second is left out.
@@ -407,6 +410,23 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
         }
     }
     return reading;
+}
+
+RosterImport importOfReading(TableReading reading, const QString& source,
+                             const QStringList& readerWarnings) {
+    RosterImport import;
+    import.roster.players = std::move(reading.players);
+    import.summary.source = source;
+    import.summary.players = static_cast<int>(import.roster.players.size());
+    import.summary.used = std::move(reading.used);
+    import.summary.ignored = std::move(reading.ignored);
+    import.summary.dates = std::move(reading.dates);
+    import.summary.warnings = readerWarnings + reading.warnings;
+    sortWarningsByPlace(import.summary.warnings);
+    import.groups = std::move(reading.groups);
+    import.places = std::move(reading.places);
+    import.preview = std::move(reading.preview);
+    return import;
 }
 
 }  // namespace kelvaron::roster

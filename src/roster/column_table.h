@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "roster/heading_names.h"
@@ -33,6 +34,14 @@ struct TableRow {
 int recognisedHeadingCount(const std::vector<TableCell>& row, const ColumnChoices& choices = {});
 // True when one of the cells names the player (a name, first or last name).
 bool holdsNameHeading(const std::vector<TableCell>& row, const ColumnChoices& choices = {});
+
+// The headings stand at the top, below a title or two at most: a data row
+// further down that happens to read "Player" is no heading row.
+inline constexpr std::size_t kHeadingSearchRows = 20;
+// The heading row: the first of the first kHeadingSearchRows rows that holds
+// a name heading, or nullopt when none does.
+std::optional<std::size_t> headingRowOf(const std::vector<TableRow>& rows,
+                                        const ColumnChoices& choices = {});
 
 struct TableReading {
     std::vector<Player> players;
@@ -70,5 +79,11 @@ TableReading readPlayerColumns(const std::vector<TableRow>& rows, const QString&
                                const QDate& today, QChar separator = QChar(),
                                const QString& splitColumn = QString(),
                                const ColumnChoices& choices = {});
+
+// The import of a reading: its players and what the summary says of them,
+// `source` naming the file. `readerWarnings` (the reader's own, such as an
+// unclosed quote) join the reading's, all in the order of their places.
+RosterImport importOfReading(TableReading reading, const QString& source,
+                             const QStringList& readerWarnings = {});
 
 }  // namespace kelvaron::roster

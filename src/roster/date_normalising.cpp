@@ -130,18 +130,14 @@ DateColumnReading readDateColumn(const std::vector<QString>& values, const QDate
         if (!dayFirst && !monthFirst) continue;
         needsOrder = true;
         if (dayFirst && monthFirst) {
-            if (reading.reason == DateColumnReading::Reason::NotNeeded && reading.evidence < 0)
-                reading.evidence = static_cast<int>(i);
+            if (reading.evidence < 0) reading.evidence = static_cast<int>(i);
             continue;
         }
-        const DateOrder order = dayFirst ? DateOrder::DayFirst : DateOrder::MonthFirst;
-        if (reading.reason != DateColumnReading::Reason::Evidence) {
-            reading.reason = DateColumnReading::Reason::Evidence;
-            reading.order = order;
-            reading.evidence = static_cast<int>(i);
-        } else if (order != reading.order && reading.conflict < 0) {
-            reading.conflict = static_cast<int>(i);
-        }
+        // The first value readable one way only decides.
+        reading.reason = DateColumnReading::Reason::Evidence;
+        reading.order = dayFirst ? DateOrder::DayFirst : DateOrder::MonthFirst;
+        reading.evidence = static_cast<int>(i);
+        break;
     }
     if (needsOrder && reading.reason == DateColumnReading::Reason::NotNeeded) {
         reading.reason = DateColumnReading::Reason::SystemOrder;
@@ -163,15 +159,6 @@ DateOrder systemDateOrder() {
     const qsizetype day = format.indexOf(QLatin1Char('d'));
     const qsizetype month = format.indexOf(QLatin1Char('M'));
     return day >= 0 && month >= 0 && day < month ? DateOrder::DayFirst : DateOrder::MonthFirst;
-}
-
-void normaliseDateColumn(std::vector<QString>& values, int currentYear) {
-    const DateOrder order = dateOrderOfColumn(values);
-    for (QString& value : values) {
-        const QDate date = parseDateText(value, order, currentYear);
-        if (date.isValid() && date.year() >= 1900 && date.year() <= 9999)
-            value = shortDateText(date);
-    }
 }
 
 }  // namespace kelvaron::roster

@@ -26,10 +26,6 @@ DateOrder dateOrderOfColumn(const std::vector<QString>& values);
 // `currentYear` completes two-digit years.
 QDate parseDateText(const QString& text, DateOrder order, int currentYear);
 
-// Every value of a birth-date column in the short date form; values that are
-// not dates stay as typed.
-void normaliseDateColumn(std::vector<QString>& values, int currentYear);
-
 // How a birth-date column was read, for the summary.
 struct DateColumnReading {
     // Why the order is what it is: no value needed one (year first, month
@@ -39,7 +35,6 @@ struct DateColumnReading {
     DateOrder order = DateOrder::MonthFirst;
     Reason reason = Reason::NotNeeded;
     int evidence = -1;         // the value that decided (Evidence) or a value read (SystemOrder)
-    int conflict = -1;         // a value readable only the other way, or -1
     std::vector<QDate> dates;  // each value's date, invalid where it is none
 };
 

@@ -58,20 +58,10 @@ RosterImport readRosterText(const QByteArray& bytes, const ReadOptions& options)
     TableReading reading = readPlayerColumns(rows, QStringLiteral("line"), options.today, separator,
                                              options.splitColumn, options.columns);
 
-    RosterImport import;
-    import.roster.players = std::move(reading.players);
-    import.summary.source = QStringLiteral("a CSV file (%1-separated, %2)")
-                                .arg(separatorName(separator), decoded.encoding);
-    import.summary.players = static_cast<int>(import.roster.players.size());
-    import.summary.used = std::move(reading.used);
-    import.summary.ignored = std::move(reading.ignored);
-    import.summary.dates = std::move(reading.dates);
-    import.summary.warnings = quoteWarnings + reading.warnings;
-    sortWarningsByPlace(import.summary.warnings);
-    import.groups = std::move(reading.groups);
-    import.places = std::move(reading.places);
-    import.preview = std::move(reading.preview);
-    return import;
+    return importOfReading(std::move(reading),
+                           QStringLiteral("a CSV file (%1-separated, %2)")
+                               .arg(separatorName(separator), decoded.encoding),
+                           quoteWarnings);
 }
 
 // Every text of the roster that typed input would take as a formula is

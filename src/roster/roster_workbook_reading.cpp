@@ -188,7 +188,6 @@ RosterImport readKelvaronRoster(const ss::Workbook& book, const ss::Sheet& sheet
 // columns matched by hand.
 std::vector<TableRow> rowsOf(const ss::Workbook& book, const ss::Sheet& sheet,
                              const ColumnChoices& choices) {
-    constexpr std::size_t kHeadingSearchRows = 20;
     std::vector<TableRow> rows;
     int width = ss::kMaxColumns;  // the heading row's, once found
     bool headingFound = false;
@@ -221,10 +220,9 @@ std::vector<TableRow> rowsOf(const ss::Workbook& book, const ss::Sheet& sheet,
 // one row: each column's heading is the block's and the one below joined.
 void joinTwoRowHeadings(const ss::Sheet& sheet, std::vector<TableRow>& rows,
                         const ColumnChoices& choices) {
-    const std::size_t searched = std::min<std::size_t>(rows.size(), 20);
-    std::size_t h = 0;
-    while (h < searched && !holdsNameHeading(rows[h].cells, choices)) ++h;
-    if (h + 1 >= rows.size() || h == searched) return;
+    const std::optional<std::size_t> heading = headingRowOf(rows, choices);
+    if (!heading || *heading + 1 >= rows.size()) return;
+    const std::size_t h = *heading;
     TableRow& top = rows[h];
     const TableRow& below = rows[h + 1];
     if (below.number != top.number + 1) return;
@@ -298,9 +296,7 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     std::vector<TableRow> rows;
     for (const ss::Sheet& sheet : book.sheets()) {
         std::vector<TableRow> sheetRows = rowsOf(book, sheet, options.columns);
-        bool named = false;
-        for (const TableRow& row : sheetRows)
-            named = named || holdsNameHeading(row.cells, options.columns);
+        const bool named = headingRowOf(sheetRows, options.columns).has_value();
         if (named || !chosen) {
             chosen = &sheet;
             rows = std::move(sheetRows);
@@ -322,19 +318,8 @@ RosterImport readRosterBook(const ss::Workbook& book, const QString& kind,
     } catch (const RosterFileError& e) {
         fail(QStringLiteral("sheet %1: %2").arg(sheetName(*chosen), QString::fromUtf8(e.what())));
     }
-    RosterImport import;
-    import.roster.players = std::move(reading.players);
-    import.summary.source = QStringLiteral("sheet %1 of %2").arg(sheetName(*chosen), kind);
-    import.summary.players = static_cast<int>(import.roster.players.size());
-    import.summary.used = std::move(reading.used);
-    import.summary.ignored = std::move(reading.ignored);
-    import.summary.dates = std::move(reading.dates);
-    import.summary.warnings = std::move(reading.warnings);
-    sortWarningsByPlace(import.summary.warnings);
-    import.groups = std::move(reading.groups);
-    import.places = std::move(reading.places);
-    import.preview = std::move(reading.preview);
-    return import;
+    return importOfReading(std::move(reading),
+                           QStringLiteral("sheet %1 of %2").arg(sheetName(*chosen), kind));
 }
 
 }  // namespace kelvaron::roster

@@ -223,6 +223,24 @@ std::optional<std::pair<long, long>> cellReference(QStringView ref) {
     return std::pair{row - 1, col - 1};
 }
 
+// The text of a string item (a shared string's <si> or a cell's <is>): its
+// runs' text, without the phonetic guide (rPh). Reads the item to its end.
+QString runsText(Part& part) {
+    QString text;
+    part.within([&] {
+        if (part.name() == QLatin1String("rPh")) {
+            part.within([&] { return false; });
+            return true;
+        }
+        if (part.name() == QLatin1String("t")) {
+            text += part.text();
+            return true;
+        }
+        return false;
+    });
+    return text;
+}
+
 std::vector<QString> readSharedStrings(Archive& archive, const QString& path) {
     std::vector<QString> strings;
     const auto bytes = archive.read(path);
@@ -233,20 +251,7 @@ std::vector<QString> readSharedStrings(Archive& archive, const QString& path) {
         if (static_cast<int>(strings.size()) >= kMaxXlsxSharedStrings)
             fail(QStringLiteral("more than %1 shared strings; a roster has far fewer")
                      .arg(kMaxXlsxSharedStrings));
-        // The runs' text, without the phonetic guide (rPh).
-        QString text;
-        part.within([&] {
-            if (part.name() == QLatin1String("rPh")) {
-                part.within([&] { return false; });
-                return true;
-            }
-            if (part.name() == QLatin1String("t")) {
-                text += part.text();
-                return true;
-            }
-            return false;
-        });
-        strings.push_back(std::move(text));
+        strings.push_back(runsText(part));
     }
     return strings;
 }
@@ -296,7 +301,8 @@ ss::ErrorCode errorOf(const QString& text) {
 }
 
 struct SheetTarget {
-    QString name, path, workbookPath;
+    QString name, path;
+    std::vector<Relationship> workbookRels;
     bool date1904 = false;
 };
 
@@ -316,7 +322,6 @@ SheetTarget firstWorksheet(Archive& archive) {
                  .arg(workbookPath));
     }
     SheetTarget target;
-    target.workbookPath = workbookPath;
     std::vector<std::pair<QString, QString>> sheets;  // name, relationship id
     Part part(*bytes, workbookPath);
     while (part.nextStart()) {
@@ -328,9 +333,9 @@ SheetTarget firstWorksheet(Archive& archive) {
                                 part.attribute(QLatin1String("id")));
         }
     }
-    const auto rels = relationshipsOf(archive, workbookPath);
+    target.workbookRels = relationshipsOf(archive, workbookPath);
     for (const auto& [name, id] : sheets)
-        for (const Relationship& r : rels)
+        for (const Relationship& r : target.workbookRels)
             if (r.id == id && r.type.endsWith(QLatin1String("/worksheet")) &&
                 archive.contains(r.target)) {
                 target.name = name;
@@ -356,12 +361,11 @@ bool looksLikeZip(const QByteArray& bytes) {
 ss::Workbook readXlsxFirstSheet(const QByteArray& bytes, QStringList& warnings) {
     Archive archive(bytes);
     const SheetTarget target = firstWorksheet(archive);
-    const auto workbookRels = relationshipsOf(archive, target.workbookPath);
     QString stringsPath = QStringLiteral("xl/sharedStrings.xml");
     QString stylesPath = QStringLiteral("xl/styles.xml");
-    if (const Relationship* r = byType(workbookRels, QLatin1String("/sharedStrings")))
+    if (const Relationship* r = byType(target.workbookRels, QLatin1String("/sharedStrings")))
         stringsPath = r->target;
-    if (const Relationship* r = byType(workbookRels, QLatin1String("/styles")))
+    if (const Relationship* r = byType(target.workbookRels, QLatin1String("/styles")))
         stylesPath = r->target;
     const std::vector<QString> strings = readSharedStrings(archive, stringsPath);
     const std::vector<std::string> formats = readCellFormats(archive, stylesPath);
@@ -422,17 +426,7 @@ ss::Workbook readXlsxFirstSheet(const QByteArray& bytes, QStringList& warnings) 
                     return true;
                 }
                 if (part.name() == QLatin1String("is")) {
-                    part.within([&] {
-                        if (part.name() == QLatin1String("rPh")) {
-                            part.within([&] { return false; });
-                            return true;
-                        }
-                        if (part.name() == QLatin1String("t")) {
-                            raw.inlineText += part.text();
-                            return true;
-                        }
-                        return false;
-                    });
+                    raw.inlineText = runsText(part);
                     raw.hasInline = true;
                     return true;
                 }

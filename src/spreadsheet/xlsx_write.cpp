@@ -16,10 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace kelvaron::spreadsheet::xlsx {
 

@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "roster/roster_files.h"
-#include "roster/xlsx_workbook.h"
 
 using namespace kelvaron;
 

@@ -27,7 +27,6 @@ Prints one MISMATCH line per difference and exits 1 when there is one.
 """
 import datetime
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -38,6 +37,9 @@ import xlrd
 import xlrd.compdoc
 from openpyxl.styles.numbers import BUILTIN_FORMATS, BUILTIN_FORMATS_REVERSE
 from openpyxl.utils.datetime import to_excel
+
+from check_soffice import convert
+from check_xls import col_letters
 
 failures = []
 
@@ -66,15 +68,6 @@ def same(where, xls, xlsx):
         equal = xls == xlsx
     if not equal:
         mismatch(where, xls, xlsx)
-
-
-def letters(col):
-    out = ""
-    col += 1
-    while col:
-        col, rem = divmod(col - 1, 26)
-        out = chr(ord("A") + rem) + out
-    return out
 
 
 # --- the .xls side: xlrd, and the sheet records it does not interpret ---
@@ -262,7 +255,7 @@ def compare_cells(xls_path, xlsx_path):
         xlsx_formulas = set()
         for r in range(rows):
             for c in range(cols):
-                where = "%s!%s%d" % (name, letters(c), r + 1)
+                where = "%s!%s%d" % (name, col_letters(c), r + 1)
                 xc = sheet.cell(r, c) if r < sheet.nrows and c < sheet.ncols else None
                 oc = cells.get((r, c))
                 same(where + " value", xls_value(xc) if xc else None,
@@ -304,8 +297,8 @@ def compare_cells(xls_path, xlsx_path):
                 xls_default = "default" if xls_px == "default" else xls_px
                 # A column written with the standard width is the standard width.
                 if not (xls_px == "default" and xlsx_px == 64 or xlsx_px == "default" and xls_px == 64):
-                    mismatch("%s column %s width (pixels)" % (name, letters(c)), xls_default, xlsx_px)
-            same("%s column %s hidden" % (name, letters(c)), bool(info and info.hidden),
+                    mismatch("%s column %s width (pixels)" % (name, col_letters(c)), xls_default, xlsx_px)
+            same("%s column %s hidden" % (name, col_letters(c)), bool(info and info.hidden),
                  bool(dim is not None and dim.hidden))
         del standard
 
@@ -326,7 +319,7 @@ def compare_cells(xls_path, xlsx_path):
         selection = ws.sheet_view.selection[0] if ws.sheet_view.selection else None
         active = selection.activeCell if selection and selection.activeCell else "A1"
         if facts["active"]:
-            same(name + " active cell", "%s%d" % (letters(facts["active"][1]), facts["active"][0] + 1),
+            same(name + " active cell", "%s%d" % (col_letters(facts["active"][1]), facts["active"][0] + 1),
                  active)
 
         # Print area and rows repeated on every page (names on the .xls side).
@@ -336,7 +329,7 @@ def compare_cells(xls_path, xlsx_path):
                 continue
             if n.name == "Print_Area":
                 _s, r1, r2, c1, c2 = n.area2d(clipped=False)
-                area = "$%s$%d:$%s$%d" % (letters(c1), r1 + 1, letters(c2 - 1), r2)
+                area = "$%s$%d:$%s$%d" % (col_letters(c1), r1 + 1, col_letters(c2 - 1), r2)
             elif n.name == "Print_Titles":
                 _s, r1, r2, c1, c2 = n.area2d(clipped=False)
                 titles = (r1, r2 - 1)
@@ -376,22 +369,6 @@ def compare_cells(xls_path, xlsx_path):
 
 # --- LibreOffice's PDFs of both ---
 
-def soffice_pdf(workbook, workdir):
-    soffice = shutil.which("soffice") or shutil.which("libreoffice")
-    if not soffice:
-        raise SystemExit("soffice not found: install libreoffice-calc-nogui")
-    outdir = os.path.join(workdir, os.path.splitext(os.path.basename(workbook))[1][1:])
-    os.makedirs(outdir)
-    command = [soffice, "--headless", "--norestore", "--nolockcheck",
-               "-env:UserInstallation=file://" + os.path.join(workdir, "profile"),
-               "--convert-to", "pdf", "--outdir", outdir, workbook]
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
-    pdf = os.path.join(outdir, os.path.splitext(os.path.basename(workbook))[0] + ".pdf")
-    if result.returncode != 0 or not os.path.exists(pdf):
-        raise SystemExit("soffice failed (%d): %s" % (result.returncode, result.stdout.decode(errors="replace")))
-    return pdf
-
-
 def pdf_pages(pdf):
     info = subprocess.run(["pdfinfo", pdf], stdout=subprocess.PIPE, check=True).stdout.decode()
     return int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
@@ -409,8 +386,8 @@ def compare_soffice(xls_path, xlsx_path):
     widths a little differently), so a page's text is compared as the
     characters it holds, whatever the lines they were set on."""
     with tempfile.TemporaryDirectory(prefix="kelvaron-xlsx-") as workdir:
-        xls_pdf = soffice_pdf(xls_path, workdir)
-        xlsx_pdf = soffice_pdf(xlsx_path, workdir)
+        xls_pdf, xlsx_pdf = (convert(path, "pdf", os.path.join(workdir, kind))
+                             for path, kind in ((xls_path, "xls"), (xlsx_path, "xlsx")))
         same("pages", pdf_pages(xls_pdf), pdf_pages(xlsx_pdf))
         for k, (a, b) in enumerate(zip(pdf_pages_text(xls_pdf), pdf_pages_text(xlsx_pdf))):
             a_chars = sorted("".join(a.split()))
@@ -420,25 +397,6 @@ def compare_soffice(xls_path, xlsx_path):
 
 
 # --- LibreOffice opening each and saving it again as .xlsx ---
-
-def resaved(workbook, workdir):
-    soffice = shutil.which("soffice") or shutil.which("libreoffice")
-    if not soffice:
-        raise SystemExit("soffice not found: install libreoffice-calc-nogui")
-    # Distinct names: the .xls and the .xlsx would both become NAME.xlsx.
-    source = os.path.join(workdir, "in-" + os.path.splitext(workbook)[1][1:], os.path.basename(workbook))
-    os.makedirs(os.path.dirname(source))
-    shutil.copy(workbook, source)
-    outdir = os.path.dirname(source) + "-out"
-    command = [soffice, "--headless", "--norestore", "--nolockcheck",
-               "-env:UserInstallation=file://" + os.path.join(workdir, "profile"),
-               "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", outdir, source]
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
-    out = os.path.join(outdir, os.path.splitext(os.path.basename(workbook))[0] + ".xlsx")
-    if result.returncode != 0 or not os.path.exists(out):
-        raise SystemExit("soffice failed (%d): %s" % (result.returncode, result.stdout.decode(errors="replace")))
-    return out
-
 
 def lo_style(cell):
     style = xlsx_style(cell)
@@ -460,17 +418,16 @@ def compare_resaved(xls_path, xlsx_path):
     window settings are left out (a headless LibreOffice does not keep them
     from an .xlsx, not even from its own)."""
     with tempfile.TemporaryDirectory(prefix="kelvaron-xlsx-") as workdir:
-        books = [openpyxl.load_workbook(resaved(path, workdir), read_only=True, data_only=True)
-                 for path in (xls_path, xlsx_path)]
-        full = [openpyxl.load_workbook(resaved_path, data_only=True) for resaved_path in
-                (os.path.join(workdir, "in-xls-out", os.path.splitext(os.path.basename(xls_path))[0] + ".xlsx"),
-                 os.path.join(workdir, "in-xlsx-out", os.path.splitext(os.path.basename(xlsx_path))[0] + ".xlsx"))]
+        paths = [convert(path, "xlsx:Calc MS Excel 2007 XML", os.path.join(workdir, kind))
+                 for path, kind in ((xls_path, "xls"), (xlsx_path, "xlsx"))]
+        books = [openpyxl.load_workbook(path, read_only=True, data_only=True) for path in paths]
+        full = [openpyxl.load_workbook(path, data_only=True) for path in paths]
         same("sheet names", books[0].sheetnames, books[1].sheetnames)
         for index, name in enumerate(books[0].sheetnames):
             cells = [{(c.row, c.column): c for row in b.worksheets[index].iter_rows() for c in row
                       if hasattr(c, "row")} for b in books]
             for key in sorted(set(cells[0]) | set(cells[1])):
-                where = "%s!%s%d" % (name, letters(key[1] - 1), key[0])
+                where = "%s!%s%d" % (name, col_letters(key[1] - 1), key[0])
                 a, b = cells[0].get(key), cells[1].get(key)
                 same(where + " value", xlsx_value(a) if a is not None else None,
                      xlsx_value(b) if b is not None else None)

@@ -23,6 +23,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStd
 using namespace kelvaron;
 using roster::ColumnUse;
 using roster::RosterFileError;
+using test::Fields;
+using test::fieldsOf;
+using test::refusal;
 using test::rosterFixture;
 using test::shortDate;
 
@@ -40,27 +43,6 @@ roster::RosterImport readRosterBytes(const QByteArray& bytes, const QString& nam
 }
 roster::RosterImport readRosterFile(const QString& path, const roster::ReadOptions& options = {}) {
     return roster::readRosterFile(path, onTheDay(options));
-}
-
-using Fields = std::array<QString, 5>;
-
-std::vector<Fields> fieldsOf(const roster::Roster& roster) {
-    std::vector<Fields> out;
-    for (const roster::Player& player : roster.players) {
-        Fields fields;
-        for (int f = 0; f < 5; ++f) fields[f] = player.field(f).value_or(QStringLiteral("<null>"));
-        out.push_back(fields);
-    }
-    return out;
-}
-
-std::string refusal(const QString& path) {
-    try {
-        readRosterFile(path);
-    } catch (const RosterFileError& e) {
-        return e.what();
-    }
-    return {};
 }
 
 class RosterFileCasesTest : public ::testing::Test {};
@@ -206,17 +188,11 @@ TEST_F(RosterFileCasesTest, BadXlsxFilesAreRefusedNamingWhy) {
         {"doctype.xlsx", "part xl/worksheets/kids.xml holds a document type declaration"},
     };
     for (const auto& c : cases) {
-        const std::string what = refusal(rosterFixture(c.file));
+        const std::string what = refusal([&] { readRosterFile(rosterFixture(c.file)); });
         EXPECT_NE(what.find(c.mentions), std::string::npos) << c.file << " -> " << what;
     }
-    const std::string notZip = [] {
-        try {
-            readRosterBytes(QByteArray("PK\x03\x04 and then junk"), "team.xlsx");
-        } catch (const RosterFileError& e) {
-            return std::string(e.what());
-        }
-        return std::string();
-    }();
+    const std::string notZip =
+        refusal([] { readRosterBytes(QByteArray("PK\x03\x04 and then junk"), "team.xlsx"); });
     EXPECT_NE(notZip.find("not a readable .xlsx workbook: not a zip archive"), std::string::npos)
         << notZip;
 }

@@ -4,22 +4,13 @@
 
 #include <QFile>
 
+#include "roster_fixtures.h"
+
 using namespace kelvaron;
 using roster::parseRosterJson;
-using roster::RosterFileError;
+using test::refusal;
 
 namespace {
-
-// The description of the RosterFileError `parse` throws; "" when it accepts.
-template <class Parse>
-std::string refusal(Parse&& parse) {
-    try {
-        parse();
-    } catch (const RosterFileError& e) {
-        return e.what();
-    }
-    return {};
-}
 
 TEST(RosterJson, ReadsEveryKeyAndKeepsNulls) {
     const auto roster = parseRosterJson(R"({"team":"Bears","season":"2026","organization":"Club",

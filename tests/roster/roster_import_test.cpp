@@ -18,7 +18,6 @@
 
 using namespace kelvaron;
 using roster::ColumnUse;
-using roster::RosterFileError;
 
 namespace {
 
@@ -36,30 +35,11 @@ roster::RosterImport readRosterFile(const QString& path, const roster::ReadOptio
     return roster::readRosterFile(path, onTheDay(options));
 }
 
+using test::Fields;
+using test::fieldsOf;
+using test::refusal;
 using test::rosterFixture;
 using test::shortDate;
-using Fields = std::array<QString, 5>;
-
-std::vector<Fields> fieldsOf(const roster::Roster& roster) {
-    std::vector<Fields> out;
-    for (const roster::Player& player : roster.players) {
-        Fields fields;
-        for (int f = 0; f < 5; ++f) fields[f] = player.field(f).value_or(QStringLiteral("<null>"));
-        out.push_back(fields);
-    }
-    return out;
-}
-
-// The description of the RosterFileError `read` throws; "" when it accepts.
-template <class Read>
-std::string refusal(Read&& read) {
-    try {
-        read();
-    } catch (const RosterFileError& e) {
-        return e.what();
-    }
-    return {};
-}
 
 class RosterImportTest : public ::testing::Test {};
 
