@@ -420,6 +420,9 @@ int runBatchCommand(const std::vector<std::string>& args) {
                      "kelvaron batch: stopped: %zu of %zu rosters written, %zu failed, %zu not "
                      "started\n",
                      written.load(), total + unread, failed.load() + unread, total - done);
+    else if (written == 0)
+        std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; nothing was written\n",
+                     failed.load() + unread, total + unread);
     else if (failed + unread > 0)
         std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; the others were written\n",
                      failed.load() + unread, total + unread);
