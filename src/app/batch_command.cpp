@@ -130,6 +130,22 @@ std::optional<int> parseJobs(const std::string& text) {
     return jobs;
 }
 
+// Sets `suffix` to the value of `option` in lower case when it is `first`
+// or `second`; a usage error when it is another. Left as it was when the
+// option is not given.
+std::optional<int> readSuffix(const Arguments& arguments, const char* option, const char* first,
+                              const char* second, QString& suffix) {
+    const auto value = arguments.value(option);
+    if (!value) return std::nullopt;
+    const QString lower = QString::fromLocal8Bit(*value).toLower();
+    if (lower != QLatin1String(first) && lower != QLatin1String(second))
+        return usageError(QStringLiteral("%1 takes %2 or %3, not %4")
+                              .arg(QLatin1String(option), QLatin1String(first),
+                                   QLatin1String(second), QString::fromLocal8Bit(*value)));
+    suffix = lower;
+    return std::nullopt;
+}
+
 // Parses the arguments and names each roster's outputs; returns an exit
 // code when they are not usable. Nothing is written here.
 std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOptions& options) {
@@ -154,20 +170,10 @@ std::optional<int> parseArguments(const std::vector<std::string>& args, BatchOpt
         if (!outputDir)
             return usageError(QStringLiteral("name the folder to write to: --output-dir DIR"));
         options.outputDir = QString::fromLocal8Bit(*outputDir);
-        if (const auto picture = arguments.value("--picture")) {
-            options.pictureSuffix = QString::fromLocal8Bit(*picture).toLower();
-            if (options.pictureSuffix != QLatin1String("png") &&
-                options.pictureSuffix != QLatin1String("bmp"))
-                return usageError(QStringLiteral("--picture takes png or bmp, not %1")
-                                      .arg(QString::fromLocal8Bit(*picture)));
-        }
-        if (const auto format = arguments.value("--format")) {
-            options.workbookSuffix = QString::fromLocal8Bit(*format).toLower();
-            if (options.workbookSuffix != QLatin1String("xls") &&
-                options.workbookSuffix != QLatin1String("xlsx"))
-                return usageError(QStringLiteral("--format takes xls or xlsx, not %1")
-                                      .arg(QString::fromLocal8Bit(*format)));
-        }
+        if (auto code = readSuffix(arguments, "--picture", "png", "bmp", options.pictureSuffix))
+            return *code;
+        if (auto code = readSuffix(arguments, "--format", "xls", "xlsx", options.workbookSuffix))
+            return *code;
         if (const auto paper = arguments.value("--paper")) {
             options.paper = workbook::paperSizeNamed(*paper);
             if (!options.paper)
@@ -414,6 +420,9 @@ int runBatchCommand(const std::vector<std::string>& args) {
                      "kelvaron batch: stopped: %zu of %zu rosters written, %zu failed, %zu not "
                      "started\n",
                      written.load(), total + unread, failed.load() + unread, total - done);
+    else if (written == 0)
+        std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; nothing was written\n",
+                     failed.load() + unread, total + unread);
     else if (failed + unread > 0)
         std::fprintf(stderr, "kelvaron batch: %zu of %zu rosters failed; the others were written\n",
                      failed.load() + unread, total + unread);

@@ -28,10 +28,10 @@ class PreviewTarget {
 
 // Generates `roster` in `scratchFolder` with its picture, reports every
 // failed step in `ui`'s error box, then hands over under the generation's
-// label: 184 the picture (a missing one leaves the preview empty and is
-// reported), 186 the workbook's name, 188 the preview shown, 190 the main
-// window hidden. Every step runs whatever failed before, so the preview
-// always opens.
+// label (the steps' numbers are in workbook/generation_reports.h): the
+// picture (a missing one leaves the preview empty and is reported), the
+// workbook's name, the preview shown, the main window hidden. Every step
+// runs whatever failed before, so the preview always opens.
 void generateAndPreview(const roster::Roster& roster, const QString& scratchFolder,
                         PreviewTarget& preview, const std::function<void()>& hideMainWindow,
                         shell::UserInteraction& ui, const workbook::GenerationOptions& options);

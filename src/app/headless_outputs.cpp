@@ -1,25 +1,26 @@
 #include "app/headless_outputs.h"
 
 #include <QByteArray>
+#include <exception>
 #include <new>
 #include <span>
 
 #include "shell/file_writing.h"
 #include "spreadsheet/biff8.h"
 #include "spreadsheet/model.h"
-#include "spreadsheet/render.h"
 #include "spreadsheet/xlsx_write.h"
 
 namespace kelvaron::app {
 
+namespace {
+
+// A failure's reason without the file's name: the caller names the file.
 QString reasonOnly(const QString& path, const std::exception& e) {
     QString reason = QString::fromUtf8(e.what());
     const QString prefix = QStringLiteral("Cannot write %1: ").arg(path);
     if (reason.startsWith(prefix)) reason.remove(0, prefix.size());
     return reason;
 }
-
-namespace {
 
 bool isXlsxFileName(const QString& path) {
     return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
@@ -40,16 +41,13 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
     // The output being made, for a failure that does not name its file.
     QString making;
     try {
-        if (!outputs.workbook.isEmpty() && isXlsxFileName(outputs.workbook)) {
+        if (!outputs.workbook.isEmpty()) {
             making = outputs.workbook;
             if (!generation.workbook) throw spreadsheet::Error("the workbook was not filled");
-            const std::vector<std::uint8_t> bytes =
-                spreadsheet::xlsx::writeWorkbook(*generation.workbook);
-            files.add(outputs.workbook, bytes, /*syncToDisk=*/true);
-        } else if (!outputs.workbook.isEmpty()) {
-            making = outputs.workbook;
-            if (!generation.workbook) throw spreadsheet::Error("the workbook was not filled");
-            files.add(outputs.workbook, spreadsheet::biff8::writeWorkbook(*generation.workbook),
+            files.add(outputs.workbook,
+                      isXlsxFileName(outputs.workbook)
+                          ? spreadsheet::xlsx::writeWorkbook(*generation.workbook)
+                          : spreadsheet::biff8::writeWorkbook(*generation.workbook),
                       /*syncToDisk=*/true);
         }
         if (!outputs.pdf.isEmpty()) {

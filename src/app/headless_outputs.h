@@ -4,7 +4,6 @@
 // commands that generate without a window.
 
 #include <QString>
-#include <exception>
 #include <optional>
 
 #include "roster/roster.h"
@@ -36,8 +35,5 @@ std::optional<OutputFailure> writeHeadlessOutputs(const workbook::Generation& ge
                                                   const workbook::SheetPicture& picture,
                                                   const roster::Roster& roster,
                                                   const HeadlessOutputs& outputs);
-
-// A failure's reason without the file's name: the caller names the file.
-QString reasonOnly(const QString& path, const std::exception& e);
 
 }  // namespace kelvaron::app

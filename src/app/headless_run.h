@@ -82,8 +82,9 @@ struct HeadlessFailure {
 
 // One roster through the stages: the workbook filled in memory, the picture
 // laid out when one is wanted, the outputs written straight from them (each
-// whole or not at all); nothing goes through the temporary folder. What went wrong otherwise. Runs on several
-// threads at once are safe once the session exists.
+// whole or not at all); nothing goes through the temporary folder. Returns
+// what went wrong, if anything. Runs on several threads at once are safe
+// once the session exists.
 std::optional<HeadlessFailure> generateAndWrite(const roster::Roster& roster,
                                                 const HeadlessOutputs& outputs,
                                                 const workbook::GenerationOptions& options);

@@ -18,8 +18,8 @@
 // left out and named in the summary. Birth dates are put in the short date
 // form (date_normalising.h).
 //
-// Workbooks (.xls and .xlsx, told by their content; an .xlsx is read from its
-// first worksheet, xlsx_workbook.h): a roster workbook Kelvaron wrote
+// Workbooks (.xls and .xlsx, told by their content; xlsx_workbook.h reads
+// an .xlsx): a roster workbook Kelvaron wrote
 // reads back whole (the six boxes and every player); any other workbook is
 // read from the first sheet that holds a recognised name heading, from that
 // heading row on, the same way as text.

@@ -257,7 +257,7 @@ RosterImport readRosterXlsx(const QByteArray& bytes, const ReadOptions& options)
     QStringList warnings;
     ss::Workbook book;
     try {
-        book = readXlsxFirstSheet(bytes, warnings);
+        book = readXlsxWorkbook(bytes, warnings);
     } catch (const RosterFileError& e) {
         fail(QStringLiteral("not a readable .xlsx workbook: %1").arg(QString::fromUtf8(e.what())));
     }

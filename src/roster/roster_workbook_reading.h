@@ -18,7 +18,7 @@ namespace kelvaron::roster {
 // `options` as for readRosterFile.
 RosterImport readRosterWorkbook(const QByteArray& bytes, const ReadOptions& options = {});
 
-// The same for the first worksheet of an .xlsx workbook (xlsx_workbook.h).
+// The same for an .xlsx workbook (xlsx_workbook.h).
 RosterImport readRosterXlsx(const QByteArray& bytes, const ReadOptions& options = {});
 
 // The players of a workbook already read; `kind` names it in the summary

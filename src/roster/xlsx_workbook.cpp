@@ -302,11 +302,18 @@ ss::ErrorCode errorOf(const QString& text) {
 
 struct SheetTarget {
     QString name, path;
+};
+
+// The workbook part: its worksheets in the order the workbook lists them
+// (chart sheets and sheets whose part is missing left out), its
+// relationships and its date system.
+struct WorkbookParts {
+    std::vector<SheetTarget> sheets;
     std::vector<Relationship> workbookRels;
     bool date1904 = false;
 };
 
-SheetTarget firstWorksheet(Archive& archive) {
+WorkbookParts workbookParts(Archive& archive) {
     // The workbook part, named by the package's relationships.
     QString workbookPath = QStringLiteral("xl/workbook.xml");
     const auto packageRels = relationshipsOf(archive, QString());
@@ -321,7 +328,7 @@ SheetTarget firstWorksheet(Archive& archive) {
         fail(QStringLiteral("the archive holds no workbook (%1): it is no .xlsx file")
                  .arg(workbookPath));
     }
-    SheetTarget target;
+    WorkbookParts target;
     std::vector<std::pair<QString, QString>> sheets;  // name, relationship id
     Part part(*bytes, workbookPath);
     while (part.nextStart()) {
@@ -338,11 +345,11 @@ SheetTarget firstWorksheet(Archive& archive) {
         for (const Relationship& r : target.workbookRels)
             if (r.id == id && r.type.endsWith(QLatin1String("/worksheet")) &&
                 archive.contains(r.target)) {
-                target.name = name;
-                target.path = r.target;
-                return target;
+                target.sheets.push_back({name, r.target});
+                break;
             }
-    fail(QStringLiteral("the workbook holds no worksheet"));
+    if (target.sheets.empty()) fail(QStringLiteral("the workbook holds no worksheet"));
+    return target;
 }
 
 // A cell's value as the file writes it.
@@ -358,9 +365,9 @@ bool looksLikeZip(const QByteArray& bytes) {
     return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
 }
 
-ss::Workbook readXlsxFirstSheet(const QByteArray& bytes, QStringList& warnings) {
+ss::Workbook readXlsxWorkbook(const QByteArray& bytes, QStringList& warnings) {
     Archive archive(bytes);
-    const SheetTarget target = firstWorksheet(archive);
+    const WorkbookParts target = workbookParts(archive);
     QString stringsPath = QStringLiteral("xl/sharedStrings.xml");
     QString stylesPath = QStringLiteral("xl/styles.xml");
     if (const Relationship* r = byType(target.workbookRels, QLatin1String("/sharedStrings")))
@@ -371,7 +378,6 @@ ss::Workbook readXlsxFirstSheet(const QByteArray& bytes, QStringList& warnings) 
     const std::vector<std::string> formats = readCellFormats(archive, stylesPath);
 
     ss::Workbook book;
-    ss::Sheet& sheet = book.addSheet(target.name.toStdString());
     QHash<int, ss::StyleId> styleIds;  // the file's style index → ours
     auto styleOf = [&](int index) -> ss::StyleId {
         if (index <= 0 || index >= static_cast<int>(formats.size())) return 0;
@@ -385,121 +391,127 @@ ss::Workbook readXlsxFirstSheet(const QByteArray& bytes, QStringList& warnings) 
     ss::Style isoDate = book.style(0);
     isoDate.numberFormat = "yyyy-mm-dd";
 
-    const auto sheetBytes = archive.read(target.path);
-    Part part(*sheetBytes, target.path);
-    long row = -1, col = -1;
+    // The cells of every sheet count towards one limit.
     int cells = 0;
     bool leftOut = false;
-    auto place = [&](long r, long c) -> ss::Cell* {
-        if (r >= ss::kMaxRows || c >= ss::kMaxColumns) {
-            leftOut = true;
-            return nullptr;
-        }
-        if (++cells > kMaxXlsxCells)
-            fail(QStringLiteral("the sheet holds more than %1 cells; a roster is much smaller")
-                     .arg(kMaxXlsxCells));
-        return &sheet.at(static_cast<int>(r), static_cast<int>(c));
-    };
-    while (part.nextStart()) {
-        const QStringView name = part.name();
-        if (name == QLatin1String("row")) {
-            const QString r = part.attribute(QLatin1String("r"));
-            bool ok = false;
-            const long number = r.toLong(&ok);
-            row = ok && number >= 1 ? number - 1 : row + 1;
-            col = -1;
-        } else if (name == QLatin1String("c")) {
-            if (const auto ref = cellReference(part.attribute(QLatin1String("r")))) {
-                row = ref->first;
-                col = ref->second;
-            } else {
-                ++col;
+    for (const SheetTarget& worksheet : target.sheets) {
+        ss::Sheet& sheet = book.addSheet(worksheet.name.toStdString());
+        const auto sheetBytes = archive.read(worksheet.path);
+        Part part(*sheetBytes, worksheet.path);
+        long row = -1, col = -1;
+        auto place = [&](long r, long c) -> ss::Cell* {
+            if (r >= ss::kMaxRows || c >= ss::kMaxColumns) {
+                leftOut = true;
+                return nullptr;
             }
-            if (row < 0) row = 0;
-            RawCell raw;
-            raw.type = part.attribute(QLatin1String("t"));
-            raw.style = part.attribute(QLatin1String("s")).toInt();
-            part.within([&] {
-                if (part.name() == QLatin1String("v")) {
-                    raw.value = part.text();
-                    raw.hasValue = true;
-                    return true;
-                }
-                if (part.name() == QLatin1String("is")) {
-                    raw.inlineText = runsText(part);
-                    raw.hasInline = true;
-                    return true;
-                }
-                if (part.name() == QLatin1String("f")) {
-                    part.text();
-                    return true;
-                }
-                return false;
-            });
-            ss::Value value;
-            ss::StyleId style = styleOf(raw.style);
-            if (raw.type == QLatin1String("inlineStr")) {
-                if (raw.hasInline) value = ss::Value::fromText(raw.inlineText.toStdString());
-            } else if (!raw.hasValue) {
-                continue;
-            } else if (raw.type == QLatin1String("s")) {
+            if (++cells > kMaxXlsxCells)
+                fail(QStringLiteral("the sheet holds more than %1 cells; a roster is much smaller")
+                         .arg(kMaxXlsxCells));
+            return &sheet.at(static_cast<int>(r), static_cast<int>(c));
+        };
+        while (part.nextStart()) {
+            const QStringView name = part.name();
+            if (name == QLatin1String("row")) {
+                const QString r = part.attribute(QLatin1String("r"));
                 bool ok = false;
-                const long index = raw.value.trimmed().toLong(&ok);
-                if (!ok || index < 0 || index >= static_cast<long>(strings.size()))
-                    fail(QStringLiteral("part %1: cell %2 names shared string %3, which is "
-                                        "missing")
-                             .arg(target.path)
-                             .arg(QString::fromStdString(
-                                 ss::cellAddress({static_cast<int>(std::min(row, 65535L)),
-                                                  static_cast<int>(std::min(col, 255L))})))
-                             .arg(raw.value.left(20)));
-                value = ss::Value::fromText(strings[static_cast<std::size_t>(index)].toStdString());
-            } else if (raw.type == QLatin1String("str")) {
-                value = ss::Value::fromText(raw.value.toStdString());
-            } else if (raw.type == QLatin1String("b")) {
-                value = ss::Value::fromBool(raw.value.trimmed() == QLatin1String("1") ||
-                                            raw.value.trimmed() == QLatin1String("true"));
-            } else if (raw.type == QLatin1String("e")) {
-                value = ss::Value::fromError(errorOf(raw.value.trimmed()));
-            } else if (raw.type == QLatin1String("d")) {
-                const QDateTime when = QDateTime::fromString(raw.value.trimmed(), Qt::ISODate);
-                const QDate date = when.isValid()
-                                       ? when.date()
-                                       : QDate::fromString(raw.value.trimmed(), Qt::ISODate);
-                if (!date.isValid() || date.year() < 1900 || date.year() > 9999) {
-                    value = ss::Value::fromText(raw.value.toStdString());
+                const long number = r.toLong(&ok);
+                row = ok && number >= 1 ? number - 1 : row + 1;
+                col = -1;
+            } else if (name == QLatin1String("c")) {
+                if (const auto ref = cellReference(part.attribute(QLatin1String("r")))) {
+                    row = ref->first;
+                    col = ref->second;
                 } else {
-                    value = ss::Value::fromNumber(
-                        ss::dateSerial(date.year(), date.month(), date.day()));
-                    style = book.intern(isoDate);
+                    ++col;
                 }
-            } else {
-                bool ok = false;
-                double number = raw.value.trimmed().toDouble(&ok);
-                if (!ok) {
+                if (row < 0) row = 0;
+                RawCell raw;
+                raw.type = part.attribute(QLatin1String("t"));
+                raw.style = part.attribute(QLatin1String("s")).toInt();
+                part.within([&] {
+                    if (part.name() == QLatin1String("v")) {
+                        raw.value = part.text();
+                        raw.hasValue = true;
+                        return true;
+                    }
+                    if (part.name() == QLatin1String("is")) {
+                        raw.inlineText = runsText(part);
+                        raw.hasInline = true;
+                        return true;
+                    }
+                    if (part.name() == QLatin1String("f")) {
+                        part.text();
+                        return true;
+                    }
+                    return false;
+                });
+                ss::Value value;
+                ss::StyleId style = styleOf(raw.style);
+                if (raw.type == QLatin1String("inlineStr")) {
+                    if (raw.hasInline) value = ss::Value::fromText(raw.inlineText.toStdString());
+                } else if (!raw.hasValue) {
+                    continue;
+                } else if (raw.type == QLatin1String("s")) {
+                    bool ok = false;
+                    const long index = raw.value.trimmed().toLong(&ok);
+                    if (!ok || index < 0 || index >= static_cast<long>(strings.size()))
+                        fail(QStringLiteral("part %1: cell %2 names shared string %3, which is "
+                                            "missing")
+                                 .arg(worksheet.path)
+                                 .arg(QString::fromStdString(
+                                     ss::cellAddress({static_cast<int>(std::min(row, 65535L)),
+                                                      static_cast<int>(std::min(col, 255L))})))
+                                 .arg(raw.value.left(20)));
+                    value =
+                        ss::Value::fromText(strings[static_cast<std::size_t>(index)].toStdString());
+                } else if (raw.type == QLatin1String("str")) {
                     value = ss::Value::fromText(raw.value.toStdString());
+                } else if (raw.type == QLatin1String("b")) {
+                    value = ss::Value::fromBool(raw.value.trimmed() == QLatin1String("1") ||
+                                                raw.value.trimmed() == QLatin1String("true"));
+                } else if (raw.type == QLatin1String("e")) {
+                    value = ss::Value::fromError(errorOf(raw.value.trimmed()));
+                } else if (raw.type == QLatin1String("d")) {
+                    const QDateTime when = QDateTime::fromString(raw.value.trimmed(), Qt::ISODate);
+                    const QDate date = when.isValid()
+                                           ? when.date()
+                                           : QDate::fromString(raw.value.trimmed(), Qt::ISODate);
+                    if (!date.isValid() || date.year() < 1900 || date.year() > 9999) {
+                        value = ss::Value::fromText(raw.value.toStdString());
+                    } else {
+                        value = ss::Value::fromNumber(
+                            ss::dateSerial(date.year(), date.month(), date.day()));
+                        style = book.intern(isoDate);
+                    }
                 } else {
-                    // Serials of the 1904 date system count from 1 January 1904.
-                    if (target.date1904 && ss::isDateFormat(book.style(style).numberFormat))
-                        number += 1462;
-                    value = ss::Value::fromNumber(number);
+                    bool ok = false;
+                    double number = raw.value.trimmed().toDouble(&ok);
+                    if (!ok) {
+                        value = ss::Value::fromText(raw.value.toStdString());
+                    } else {
+                        // Serials of the 1904 date system count from 1 January 1904.
+                        if (target.date1904 && ss::isDateFormat(book.style(style).numberFormat))
+                            number += 1462;
+                        value = ss::Value::fromNumber(number);
+                    }
                 }
+                if (value.isEmpty()) continue;
+                if (ss::Cell* cell = place(row, col)) {
+                    cell->value = std::move(value);
+                    cell->style = style;
+                }
+            } else if (name == QLatin1String("mergeCell")) {
+                const QString ref = part.attribute(QLatin1String("ref"));
+                const auto corners = ref.split(QLatin1Char(':'));
+                if (corners.size() != 2) continue;
+                const auto from = cellReference(corners[0]), to = cellReference(corners[1]);
+                if (!from || !to || to->first < from->first || to->second < from->second) continue;
+                if (to->first >= ss::kMaxRows || to->second >= ss::kMaxColumns) continue;
+                if (sheet.merges.size() >= 100'000) continue;
+                sheet.merges.push_back({static_cast<int>(from->first),
+                                        static_cast<int>(from->second), static_cast<int>(to->first),
+                                        static_cast<int>(to->second)});
             }
-            if (value.isEmpty()) continue;
-            if (ss::Cell* cell = place(row, col)) {
-                cell->value = std::move(value);
-                cell->style = style;
-            }
-        } else if (name == QLatin1String("mergeCell")) {
-            const QString ref = part.attribute(QLatin1String("ref"));
-            const auto corners = ref.split(QLatin1Char(':'));
-            if (corners.size() != 2) continue;
-            const auto from = cellReference(corners[0]), to = cellReference(corners[1]);
-            if (!from || !to || to->first < from->first || to->second < from->second) continue;
-            if (to->first >= ss::kMaxRows || to->second >= ss::kMaxColumns) continue;
-            if (sheet.merges.size() >= 100'000) continue;
-            sheet.merges.push_back({static_cast<int>(from->first), static_cast<int>(from->second),
-                                    static_cast<int>(to->first), static_cast<int>(to->second)});
         }
     }
     if (leftOut)

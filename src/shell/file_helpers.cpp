@@ -1,18 +1,12 @@
 #include "shell/file_helpers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <QCoreApplication>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
+#include <string>
 #include <vector>
-
-#include <QCoreApplication>
-#include <QFile>
 
 #include "shell/user_interaction.h"
 
@@ -40,10 +34,14 @@ std::vector<fs::path> matchingFiles(const QString& path) {
     }
     std::string pattern;
     for (char ch : name) {
-        if (ch == '*') pattern += ".*";
-        else if (ch == '?') pattern += '.';
-        else if (std::strchr("\\^$.|+()[]{}", ch)) pattern += std::string("\\") + ch;
-        else pattern += ch;
+        if (ch == '*')
+            pattern += ".*";
+        else if (ch == '?')
+            pattern += '.';
+        else if (std::strchr("\\^$.|+()[]{}", ch))
+            pattern += std::string("\\") + ch;
+        else
+            pattern += ch;
     }
     const std::regex re(pattern);
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
@@ -88,7 +86,8 @@ void RemoveFile(const QString& path, UserInteraction& ui) {
 void ForceDeleteFile(const QString& path) {
     for (const fs::path& file : matchingFiles(path)) {
         std::error_code ec;
-        if (isReadOnly(file)) fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+        if (isReadOnly(file))
+            fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
         if (!fs::remove(file, ec) || ec)
             throw std::runtime_error("Cannot delete " + file.string() + ": " +
                                      (ec ? ec.message() : std::string("file is in use")));

@@ -196,16 +196,20 @@ void FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& wr
     const fs::path folder = file->folder();
     // A file replaced keeps its permission bits; a new one gets what the
     // user's umask leaves of read and write for everyone, as every program's.
+    // The system applies the umask to an unnamed file as it creates it; the
+    // bits are set by hand only where it does not: a file replaced, or a
+    // named scratch file (created private).
     struct stat existing {};
     file->replacing = ::lstat(file->target.c_str(), &existing) == 0;
     if (file->replacing && S_ISDIR(existing.st_mode)) throw file->failure("it is a folder");
-    const mode_t mode = file->replacing && S_ISREG(existing.st_mode) ? (existing.st_mode & 0777)
-                                                                     : (0666 & ~currentUmask());
+    const bool keepBits = file->replacing && S_ISREG(existing.st_mode);
+    bool setBits = keepBits;
 #ifdef O_TMPFILE
     if (procFdAvailable())
-        file->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        file->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #endif
     if (file->fd < 0) {
+        setBits = true;
         // File systems without unnamed files say so in several ways; a folder
         // that cannot be written fails here with its own reason.
         std::string scratch = (folder / ".kelvaron-XXXXXX").string();
@@ -224,8 +228,10 @@ void FileSet::add(const QString& path, const std::function<bool(QIODevice&)>& wr
     if (!written || !device.flushBlock())
         throw file->failure(device.failure() != 0 ? describeFileError(device.failure())
                                                   : "the content could not be written");
-    if (::fchmod(file->fd, mode) != 0 || (syncToDisk && ::fsync(file->fd) != 0))
+    if (setBits &&
+        ::fchmod(file->fd, keepBits ? (existing.st_mode & 0777) : (0666 & ~currentUmask())) != 0)
         throw file->failure(describeFileError(errno));
+    if (syncToDisk && ::fsync(file->fd) != 0) throw file->failure(describeFileError(errno));
     files_.push_back(std::move(file));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The generation's first stage: a roster in, the filled roster workbook out,
-// in memory or saved under a fresh name in a scratch folder. It shows nothing and asks
-// nothing: every failed step comes back in the result with the label and
-// number the user sees in an error report.
+// in memory or saved under a fresh name in a scratch folder. It shows
+// nothing and asks nothing: every failed step comes back in the result with
+// the label and number the user sees in an error report.
 
 #include <QString>
 #include <cstdint>
@@ -36,13 +36,14 @@ struct GenerationOptions {
     std::span<const std::uint8_t> templateBytes;
 };
 
-// The filled roster workbook, saved: the first stage of every generation.
-// The later stages (the picture, the PDF) start from `workbook`.
+// The filled roster workbook: the first stage of every generation. The
+// later stages (the picture, the PDF) start from `workbook`.
 struct Generation {
     // Full name of the generated workbook; set once a name was reserved,
     // even when the save failed afterwards.
     QString workbookFile;
-    // The workbook as saved; null when it was not saved.
+    // The filled workbook: fillWorkbook's when no step failed,
+    // generateWorkbook's once saved; null otherwise.
     std::shared_ptr<const spreadsheet::Workbook> workbook;
     // Every failed step, in order.
     std::vector<shell::TrapReport> failures;
@@ -56,13 +57,11 @@ QString pictureExportLabel();  // "in <project>.Excel1.saveCellsActivesheet "
 
 // The filled roster workbook in memory, opened from the template
 // (options.templateBytes, else the built-in one); nothing is written. The
-// steps: the template's bytes,
-// opened, filled from `roster` (and set up for options.paper), sheet 1 and
-// cell D3 selected; their labels and numbers are in
-// workbook/generation_reports.h. A failed step is recorded and the next one
-// runs; `workbook` is set when none failed.
-// `workbookFile` stays empty: the commands without a window write their
-// outputs straight from the model.
+// steps: the template's bytes, opened, filled from `roster` (and set up for
+// options.paper), sheet 1 and cell D3 selected; their labels and numbers are
+// in workbook/generation_reports.h. A failed step is recorded and the next
+// one runs; `workbook` is set when none failed. `workbookFile` stays empty:
+// the commands without a window write their outputs straight from the model.
 Generation fillWorkbook(const roster::Roster& roster, const GenerationOptions& options = {});
 
 // The window's generation: the roster workbook saved under a fresh name in

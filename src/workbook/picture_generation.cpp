@@ -19,7 +19,7 @@ namespace Step = reports::Step;
 using spreadsheet::Error;
 using spreadsheet::Workbook;
 
-// The saved workbook and its picture's layout, kept together: the layout
+// The filled workbook and its picture's layout, kept together: the layout
 // refers to the workbook's sheet.
 struct LaidOutWorkbook {
     explicit LaidOutWorkbook(std::shared_ptr<const Workbook> saved) : book(std::move(saved)) {}

@@ -1,6 +1,6 @@
 #pragma once
 // The later stages of a generation that draw, with Qt Gui: the picture of
-// the saved sheet laid out once, then drawn whole (the preview) or strip by
+// the filled sheet laid out once, then drawn whole (the preview) or strip by
 // strip into a picture file, and the sheet printed to a PDF. Needs a
 // QGuiApplication.
 
@@ -25,12 +25,13 @@ namespace kelvaron::workbook {
 // draws. Drawing is const: one thread at a time per picture.
 using SheetPicture = std::shared_ptr<const spreadsheet::RangePicture>;
 
-// Lays out the picture of the generation's saved workbook; a failed step
-// goes into the generation's failures. Null without a saved workbook, or when a step failed.
+// Lays out the picture of the generation's workbook; a failed step goes
+// into the generation's failures. Null without a workbook, or when a step
+// failed.
 SheetPicture layOutPicture(Generation& generation);
 
-// The whole picture in one image; a null image (and a failure under step
-// 110) when it cannot be drawn.
+// The whole picture in one image; a null image (and a failure of the
+// drawing step) when it cannot be drawn.
 QImage drawPicture(const SheetPicture& picture, Generation& generation);
 
 // Writes the picture to `path`, PNG or BMP by its extension, drawn and
@@ -44,8 +45,8 @@ void writePictureFile(const QString& path, const spreadsheet::RangePicture& pict
 void writePictureFile(shell::FileSet& files, const QString& path,
                       const spreadsheet::RangePicture& picture);
 
-// The PDF of the generation's saved sheet, titled `title` (see
-// roster_pdf.h). Throws spreadsheet::Error when there is no saved workbook.
+// The PDF of the generation's filled sheet, titled `title` (see
+// roster_pdf.h). Throws spreadsheet::Error when there is no workbook.
 QByteArray generationPdf(const Generation& generation, const QString& title);
 
 }  // namespace kelvaron::workbook

@@ -212,6 +212,8 @@ grep -q $'\r\|rosters/s' <<<"$out" && { echo "FAIL: batch drew progress off a te
 # A failure count closes a run where some failed.
 grep -q '2 of 4 rosters failed; the others were written' <<<"$out" ||
   { echo "FAIL: batch: no count of the failed rosters: $out"; failures=$((failures + 1)); }
+# When every roster failed, the count says nothing was written.
+expect 1 '1 of 1 rosters failed; nothing was written' -- batch --output-dir "$scratch/none" "$scratch/bad.json"
 # A folder that cannot be made fails before any roster is read.
 expect 1 'keep.xls: not a folder' -- batch --output-dir "$scratch/keep.xls" "$batch_in/bears.json"
 

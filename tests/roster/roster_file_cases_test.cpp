@@ -89,6 +89,14 @@ TEST_F(RosterFileCasesTest, RealShapedFilesReadWithEveryFieldAndWarning) {
          {},
          {},
          {}},
+        {"instructions_first.xlsx",
+         "sheet \"Players\" of an .xlsx workbook",
+         {{"Ada Quill", shortDate(2012, 3, 14), "555 0101", "", ""},
+          {"Bo Strand", shortDate(2011, 11, 2), "555 0102", "", ""}},
+         {{"Player Name", {"Name"}}, {"Birthdate", {"Birth date"}}, {"Phone Number", {"Phone"}}},
+         {},
+         {},
+         {}},
         {"handmade.xlsx",
          "sheet \"Kids\" of an .xlsx workbook",
          {{"Ada Qu&ill", shortDate(2012, 3, 14), "5550101", "#N/A", "TRUE"},
@@ -373,7 +381,7 @@ TEST_F(RosterFileCasesTest, XlsxCellsKeepTheirKinds) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList warnings;
     namespace ss = spreadsheet;
-    const ss::Workbook book = roster::readXlsxFirstSheet(file.readAll(), warnings);
+    const ss::Workbook book = roster::readXlsxWorkbook(file.readAll(), warnings);
     ASSERT_EQ(book.sheets().size(), 1u);
     const ss::Sheet& sheet = book.sheets().front();
     EXPECT_EQ(sheet.name(), "Kids");
