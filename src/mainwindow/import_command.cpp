@@ -35,12 +35,16 @@ struct ImportRun {
         return matching.matcher ? matching.matcher(preview, current)
                                 : matchColumns(preview, current);
     }
+    // The file is read from the disk once; asked again with other columns,
+    // the same bytes are read.
     roster::RosterImport read(const QString& path, const roster::ColumnChoices& columns) const {
+        if (!bytes) bytes = roster::readRosterFileBytes(path);
         roster::ReadOptions options;
         options.columns = columns;
         options.today = today;
-        return roster::readRosterFile(path, options);
+        return roster::readRosterBytes(*bytes, path, options);
     }
+    mutable std::optional<QByteArray> bytes;
 };
 
 // Reads the file with the columns remembered for its headings, if any.
@@ -185,7 +189,7 @@ QString importDialogFilter() {
 
 void importPlayers(RosterWindow& window, const shell::Context& context,
                    const ColumnMatching& matching) {
-    const ImportRun run{context.interaction, context.today(), matching};
+    const ImportRun run{context.interaction, context.today(), matching, {}};
     reports::Trap<Procedure::ImportMenu> trap(run.ui);
     QString path;
     trap(Step::AskImportFile,
@@ -196,7 +200,7 @@ void importPlayers(RosterWindow& window, const shell::Context& context,
 
 void importDroppedFile(RosterWindow& window, const QString& path, const shell::Context& context,
                        const ColumnMatching& matching) {
-    const ImportRun run{context.interaction, context.today(), matching};
+    const ImportRun run{context.interaction, context.today(), matching, {}};
     reports::Trap<Procedure::DropFile> trap(run.ui);
     importFile(kDroppedImport, run, window, path, trap);
 }

@@ -138,6 +138,10 @@ RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
 }
 
 RosterImport readRosterFile(const QString& path, const ReadOptions& options) {
+    return readRosterBytes(readRosterFileBytes(path), path, options);
+}
+
+QByteArray readRosterFileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fail(file.errorString());
     const QString tooLarge =
@@ -157,7 +161,7 @@ RosterImport readRosterFile(const QString& path, const ReadOptions& options) {
         bytes.append(buffer, got);
     }
     if (file.error() != QFileDevice::NoError) fail(file.errorString());
-    return readRosterBytes(bytes, path, options);
+    return bytes;
 }
 
 std::vector<TeamRoster> splitByGroup(const RosterImport& import, const QString& column,

@@ -91,6 +91,11 @@ struct RosterImport {
 // when it cannot be read or used: nothing of it is used then.
 RosterImport readRosterFile(const QString& path, const ReadOptions& options = {});
 
+// The bytes of the roster file at `path`, for reading them more than once
+// (with other columns). Throws RosterFileError when the file cannot be read
+// or is larger than a roster file can be.
+QByteArray readRosterFileBytes(const QString& path);
+
 // The same for the bytes of a file; `fileName` tells JSON by its extension.
 RosterImport readRosterBytes(const QByteArray& bytes, const QString& fileName,
                              const ReadOptions& options = {});
