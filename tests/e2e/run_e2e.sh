@@ -108,6 +108,14 @@ other_window() {
 }
 
 store_value() { grep -m1 "^$1=" "$store" | cut -d= -f2-; }
+# Fails unless the store holds each "key|value" line of stdin; $1 says when.
+expect_stored() {
+  local keyname expected
+  while IFS='|' read -r keyname expected; do
+    [ "$(store_value "$keyname")" = "$expected" ] ||
+      fail "$1: stored \"$keyname\" is \"$(store_value "$keyname")\", expected \"$expected\""
+  done
+}
 
 start_program() {
   "$kelvaron" >>"$work/app.log" 2>&1 &
@@ -246,11 +254,7 @@ cp "$store" "$artifacts/settings-after-first-run.conf"
 [ -z "$(ls "$TEMP")" ] || fail "files left in TEMP: $(ls "$TEMP")"
 
 check_store() {
-  local expected
-  while IFS='|' read -r keyname expected; do
-    [ "$(store_value "$keyname")" = "$expected" ] ||
-      fail "$1: stored \"$keyname\" is \"$(store_value "$keyname")\", expected \"$expected\""
-  done <<'EOF'
+  expect_stored "$1" <<'EOF'
 0 Team Name|Flying Bears
 2 Organization|Changed Organization
 RowSource 1|Ada Quill
@@ -302,10 +306,7 @@ shot "main-imported"
 python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
 wait_end "its window was closed the third time"
 # The five rows as left, then the three imported players, remembered like typed rows.
-while IFS='|' read -r keyname expected; do
-  [ "$(store_value "$keyname")" = "$expected" ] ||
-    fail "after the import: stored \"$keyname\" is \"$(store_value "$keyname")\", expected \"$expected\""
-done <<'EOF2'
+expect_stored "after the import" <<'EOF2'
 RowCount|8
 RowSource 1|Ada Quill
 RowSource 6|Ada Quill
@@ -346,10 +347,7 @@ shot "main-delete-undone"
 python3 "$here/wm_delete.py" "$main" || fail "cannot ask the main window to close"
 wait_end "its window was closed the fourth time"
 # The row inserted below the first (its birth date "0"), deleted, and back.
-while IFS='|' read -r keyname expected; do
-  [ "$(store_value "$keyname")" = "$expected" ] ||
-    fail "after the Edit menu: stored \"$keyname\" is \"$(store_value "$keyname")\", expected \"$expected\""
-done <<'EOF3'
+expect_stored "after the Edit menu" <<'EOF3'
 RowCount|9
 RowSource 1|Ada Quill
 RowSource 2|
